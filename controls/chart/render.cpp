@@ -1,0 +1,357 @@
+#include "render.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "raster/painter.h"
+
+namespace corvane {
+
+namespace {
+
+// Rows further out than this are far beyond any window; the painter clips them anyway, and
+// keeping them in int range avoids overflow in its coordinates.
+constexpr int64_t kRowLimit = int64_t{1} << 30;
+
+// Pixel row of a sample value on one channel's range: the centre on the centre row, the top of
+// the range on row 0. Plain int32 arithmetic where it cannot overflow (the usual case, and the
+// fast one); 64 bits otherwise.
+class Scale {
+  public:
+    Scale(int32_t center, int32_t halfRange, int halfHeight)
+        : center_(center), halfRange_(halfRange == 0 ? 1 : halfRange), halfHeight_(halfHeight) {
+        narrow_ = (32768 + std::llabs(int64_t{center})) * halfHeight < kRowLimit;
+    }
+
+    int row(int16_t v) const {
+        if (narrow_) {
+            const int32_t c = static_cast<int32_t>(center_);
+            const int32_t r = static_cast<int32_t>(halfRange_);
+            return halfHeight_ - (v - c) * halfHeight_ / r;
+        }
+        return wideRow(v);
+    }
+
+    int wideRow(int64_t v) const {
+        const int64_t y = halfHeight_ - (v - center_) * halfHeight_ / halfRange_;
+        return static_cast<int>(std::clamp(y, -kRowLimit, kRowLimit));
+    }
+
+  private:
+    int64_t center_;
+    int64_t halfRange_;
+    int halfHeight_;
+    bool narrow_ = false;
+};
+
+}  // namespace
+
+void ChartView::createLayers() {
+    const int w = state_.width;
+    const int h = state_.height;
+    screen_.resize(w, h, kBackColor);
+    trace_.resize(w, h, kBackColor);
+    overlay_.resize(w, h, 0xFFFFFF);
+    fade_.resize(w, h, kBackColor);
+}
+
+void ChartView::drawGrid(raster::Bitmap& layer) {
+    const ChartState& s = state_;
+    const int w = s.width;
+    const int h = s.halfHeight;
+    const int height = s.height;
+    raster::Painter painter(layer);
+
+    if (s.solidBaseLine) {
+        painter.setPen(s.pens.grid);
+        painter.line(1, h, w - 1, h);
+    } else {
+        painter.dottedRow(h, 1, w - 1, s.pGrid);
+    }
+
+    // A negative spacing is in hundredths of a pixel; each row or column is drawn once, however
+    // many multiples of a small spacing fall on it.
+    const int64_t gy = s.gridSpacingY;
+    if (gy > 0) {
+        for (int64_t d = gy; d < h; d += gy) {
+            painter.dottedRow(static_cast<int>(h + d), 1, w - 1, s.pGrid);
+            painter.dottedRow(static_cast<int>(h - d), 1, w - 1, s.pGrid);
+        }
+    } else if (gy < 0) {
+        int lastBelow = -1;
+        int lastAbove = -1;
+        for (int64_t a = -gy; a < int64_t{h} * 100; a -= gy) {
+            const int below = static_cast<int>(h + static_cast<double>(a) * 0.01);
+            const int above = static_cast<int>(h - static_cast<double>(a) * 0.01);
+            if (below != lastBelow || above != lastAbove) {
+                painter.dottedRow(below, 1, w - 1, s.pGrid);
+                painter.dottedRow(above, 1, w - 1, s.pGrid);
+                lastBelow = below;
+                lastAbove = above;
+            }
+        }
+    }
+
+    const int64_t gx = s.gridSpacingX;
+    if (gx > 0) {
+        for (int64_t x = gx; x < w; x += gx) {
+            painter.dottedColumn(static_cast<int>(x), 1, height - 1, s.pGrid);
+        }
+    } else if (gx < 0) {
+        int lastColumn = -1;
+        for (int64_t a = -gx; a < int64_t{w} * 100; a -= gx) {
+            const int column = static_cast<int>(static_cast<double>(a) * 0.01);
+            if (column != lastColumn) {
+                painter.dottedColumn(column, 1, height - 1, s.pGrid);
+                lastColumn = column;
+            }
+        }
+    }
+}
+
+void ChartView::fullRedraw(bool windowUpdate) {
+    ChartState& s = state_;
+    const int w = s.width;
+    const int h = s.height;
+    if (windowUpdate) {
+        raster::Painter window(site_.window());
+        window.setPen(s.pens.grid);
+        window.setBrush(s.pens.backBrush);
+        window.rectangle({0, 0, w, h});
+    }
+    s.noPrevPoint = true;
+    s.phase = 1;
+    if (hasLayers()) {
+        {
+            raster::Painter screen(screen_);
+            screen.setPen(s.pens.grid);
+            screen.setBrush(s.pens.backBrush);
+            screen.rectangle({0, 0, w, h});
+            drawGrid(screen_);
+        }
+        {
+            raster::Painter trace(trace_);
+            trace.setPen(s.pens.grid);
+            trace.setBrush(s.pens.backBrush);
+            trace.rectangle({0, 0, w + 1, h + 1});
+        }
+        {
+            raster::Painter overlay(overlay_);
+            overlay.setPen(s.pens.grid);
+            overlay.setBrush(s.pens.whiteBrush);
+            overlay.rectangle({0, 0, w + 1, h + 1});
+            drawGrid(overlay_);
+            if (!s.chartText.empty()) {
+                try {
+                    overlay.text(s.captionX, s.captionY, s.chartText, s.pText);
+                } catch (const std::runtime_error&) {
+                    // Without a font the chart goes on without its text.
+                }
+            }
+            if (s.auxX > 0 || s.auxY > 0) {
+                overlay.setPen(s.pens.aux);
+                overlay.line(0, s.auxY, w - 1, s.auxY);
+                overlay.line(s.auxX, 0, s.auxX, h);
+            }
+        }
+        if (windowUpdate) {
+            raster::copy(site_.window(), overlay_);
+        }
+    }
+    s.scopePos = 0;
+    if (windowUpdate) {
+        site_.invalidate(site_.window().rect());
+    }
+}
+
+void ChartView::clearForPoints(int& points, int64_t& first, int16_t& newPhase, int64_t frames) {
+    ChartState& s = state_;
+    const int w = s.width;
+    const int h = s.height;
+    raster::Painter painter(trace_);
+    painter.setPen(s.pens.back);
+    painter.setBrush(s.pens.backBrush);
+    const int p = s.scopePos;
+    if (points < w) {
+        if (s.scrollMode) {
+            raster::scroll(trace_, -points, 0);
+            painter.rectangle({w - points, 0, w + 1, h + 1});
+        } else if (p + points < w) {
+            painter.rectangle({p, 0, p + points, h + 1});
+        } else {
+            painter.rectangle({p, 0, w, h + 1});
+            painter.rectangle({0, 0, p + points - w, h + 1});
+        }
+        first = 0;
+        return;
+    }
+    s.noPrevPoint = true;
+    newPhase = 1;
+    s.phase = 1;
+    if (s.scrollMode || !s.sumWaveforms) {
+        painter.rectangle({0, 0, w + 1, h + 1});
+    } else if (s.persist > 0) {
+        raster::Painter fade(fade_);
+        fade.setPen(s.pens.back);
+        fade.setBrush(s.pens.backBrush);
+        fade.rectangle({0, 0, w + 1, h + 1});
+        raster::blend(trace_, 0, 0, fade_, {0, 0, w, h}, static_cast<uint8_t>(s.persist & 0xFF));
+    }
+    points = w;
+    // The last w points of the block. With a decimation phase still pending the block may hold
+    // fewer than stepCount * w frames; the points then start at the block's first frame.
+    first = std::max<int64_t>(frames - int64_t{s.stepCount} * w, 0);
+}
+
+void ChartView::plot(const SampleBlock& block, bool scrollMarks) {
+    ChartState& s = state_;
+    if (!hasLayers()) {
+        return;
+    }
+    const int64_t pending = s.phase + block.frames - 1;
+    const int64_t due = pending / s.stepCount;
+    if (due < 1) {
+        s.phase = static_cast<int16_t>(s.phase + block.frames);
+        return;
+    }
+    int16_t newPhase = static_cast<int16_t>(pending % s.stepCount + 1);
+    int points = static_cast<int>(std::min<int64_t>(due, s.width));
+    int64_t first = 0;
+    const int startPos = s.scopePos;
+    clearForPoints(points, first, newPhase, block.frames);
+
+    const bool marks = s.markWdqEvent && (scrollMarks || !s.scrollMode);
+    if (s.channel >= 0 && s.channel < block.channels) {
+        Trace trace{s.channel, 0, s.pens.trace[0], s.digitalMask != 0, false};
+        drawTrace(block, trace, first, points, marks);
+    } else {
+        const int channels = std::min(block.channels, kChannels);
+        for (int c = 0; c < channels; ++c) {
+            if ((s.channelMask & (1 << c)) == 0) {
+                continue;
+            }
+            raster::Pen pen = s.pens.trace[c];
+            if (s.doubleActiveTrace) {
+                pen = c == s.activeChannel ? s.pens.wideTrace[c] : s.pens.dimTrace[c];
+            }
+            drawTrace(block, Trace{c, c, pen, false, true}, first, points, marks);
+        }
+    }
+
+    if (!s.scrollMode) {
+        s.scopePos = static_cast<int16_t>((startPos + points) % s.width);
+        if (s.showEraseBar) {
+            raster::Painter painter(trace_);
+            painter.setPen(s.pens.erase);
+            painter.line(s.scopePos, 0, s.scopePos, s.height);
+        }
+    }
+    s.phase = newPhase;
+    s.noPrevPoint = false;
+    if (!s.dragging) {
+        compose();
+    }
+}
+
+void ChartView::drawTrace(const SampleBlock& block, const Trace& trace, int64_t first, int points,
+                          bool marks) {
+    ChartState& s = state_;
+    const int w = s.width;
+    const int h = s.height;
+    const int k = trace.scaleIndex;
+    const Scale scale(s.center[k], s.halfRange[k], s.halfHeight);
+    const int highRow = s.halfHeight / 3;
+    const int lowRow = h - s.halfHeight / 3;
+    const uint16_t digitalMask = static_cast<uint16_t>(s.digitalMask);
+    const auto rowOf = [&](int64_t frame) {
+        const int16_t v = block.at(trace.sampleChannel, frame);
+        if (trace.digital) {
+            return (static_cast<uint16_t>(v) & digitalMask) != 0 ? highRow : lowRow;
+        }
+        return scale.row(v);
+    };
+
+    raster::Painter painter(trace_);
+    painter.setPen(trace.pen);
+    int32_t& last = s.lastY[k];
+    const int64_t step = s.stepCount;
+    const int p = s.scopePos;
+    int x = 0;
+    if (s.scrollMode) {
+        x = w - points - 1;
+        painter.moveTo(x, s.noPrevPoint ? rowOf(first) : last);
+    } else {
+        // A sweep that starts at column 0 is not joined to the previous sweep.
+        x = p;
+        painter.moveTo(x, s.noPrevPoint || p == 0 ? rowOf(first) : last);
+    }
+
+    for (int m = 0; m < points; ++m) {
+        const int64_t frame = first + m * step;
+        const int y = rowOf(frame);
+        if (s.scrollMode) {
+            x = w - points + m;
+            painter.lineTo(x, y);
+        } else {
+            painter.lineTo(x, y);
+            if (trace.digital) {
+                painter.lineTo(x + 1, y);
+            }
+            if (++x == w) {
+                painter.moveTo(0, y);
+                x = 0;
+            }
+        }
+        last = y;
+        if (marks) {
+            // The frames up to the next plotted one are visited too; a mark stands at the
+            // column of the last point (the one after it in scope mode).
+            const int64_t end = std::min(m + 1 < points ? frame + step : frame + 1, block.frames);
+            for (int64_t f = frame; f < end; ++f) {
+                const int16_t v = block.at(trace.sampleChannel, f);
+                if ((v & 2) != 0) {
+                    painter.lineTo(x, (v & 1) != 0 ? 0 : h);
+                    painter.lineTo(x, last);
+                }
+            }
+        }
+    }
+
+    if (s.showLegend && !trace.digital) {
+        drawLegend(painter, trace);
+    }
+}
+
+void ChartView::drawLegend(raster::Painter& painter, const Trace& trace) {
+    const ChartState& s = state_;
+    const int k = trace.scaleIndex;
+    if (s.baseLineLegend) {
+        const Scale scale(s.center[k], s.halfRange[k], s.halfHeight);
+        const int yb = scale.wideRow(s.baseLine[k]);
+        painter.line(0, yb - 1, 2, yb - 1);
+        painter.line(0, yb, 4, yb);
+        painter.line(0, yb + 1, 2, yb + 1);
+        return;
+    }
+    const int top = trace.allChannels ? 4 * k : 0;
+    for (int r = top; r < top + 3; ++r) {
+        painter.line(0, r, 4, r);
+    }
+}
+
+void ChartView::compose() {
+    raster::copy(screen_, trace_);
+    raster::andCopy(screen_, overlay_);
+    raster::Bitmap& window = site_.window();
+    raster::copy(window, screen_);
+    site_.invalidate(window.rect());
+}
+
+void ChartView::paint(const raster::Rect& invalid) {
+    if (hasLayers()) {
+        raster::copy(site_.window(), invalid.left, invalid.top, screen_, invalid);
+    }
+}
+
+}  // namespace corvane
