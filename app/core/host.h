@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+
+// The outside world of the main window's handlers: the window toolkit in the program, a script
+// or a test double in tests.
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    // Lets pending window events run once (clicks queued meanwhile run their handlers here).
+    virtual void doEvents() = 0;
+    // Like doEvents, but waits up to `milliseconds` for an event first; used by loops that have
+    // nothing to do until the user acts, so they do not burn a processor.
+    virtual void waitForEvents(int milliseconds) = 0;
+    // A modal message box with an OK button.
+    virtual void messageBox(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+    // File dialogs: the chosen path, or nullopt when the user cancels.
+    virtual std::optional<std::string> openFileDialog(std::string_view title,
+                                                      std::string_view filter) = 0;
+    virtual std::optional<std::string> saveFileDialog(std::string_view title,
+                                                      std::string_view filter) = 0;
+    // Ends the program after the current handler returns.
+    virtual void endProgram() = 0;
+};
+
+}  // namespace velmora

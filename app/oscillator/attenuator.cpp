@@ -1,0 +1,40 @@
+#include <algorithm>
+
+#include "core/main_window.h"
+#include "numtext/numtext.h"
+
+namespace velmora {
+
+namespace {
+
+// The attenuator takes its setting in whole dB, 0 to 127, as seven bits.
+int attenuationSetting(const std::string& text) {
+    const double dB = numtext::roundHalfEven(numtext::leadingNumber(text));
+    return static_cast<int>(std::clamp(dB, 0.0, 127.0));
+}
+
+}  // namespace
+
+void MainWindow::Command22_Click() {
+    auto port1 = [this] { WR_P1(st.AttnLe * 8 + st.AttnData * 4 + st.FqUd * 2 + st.WClk); };
+
+    st.AttnLe = 0;
+    port1();
+    for (st.AttnIdx = 0; st.AttnIdx <= 6; ++st.AttnIdx) {
+        const int slot = 6 - st.AttnIdx;
+        st.AttnBit = static_cast<StateRecord::Integer>(
+            (attenuationSetting(panel_.text("Text12")) >> slot) & 1);
+        st.AttnData = st.AttnBit;
+        st.AttnLe = 0;
+        st.FqUd = 1;
+        port1();
+        st.FqUd = 0;
+        st.AttnLe = 0;
+        port1();
+    }
+    st.AttnLe = 1;
+    port1();
+    st.AttnLe = 0;
+}
+
+}  // namespace velmora

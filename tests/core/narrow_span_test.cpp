@@ -1,0 +1,120 @@
+#include <algorithm>
+
+#include "main_window_fixture.h"
+
+namespace apptest {
+namespace {
+
+class NarrowSpans : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        load();
+        panel->setText("Text2", "24,456,897");
+    }
+
+    void passes(int n) {
+        for (int i = 0; i < n; ++i)
+            panel->click("btnStart");
+    }
+
+    void feed(std::function<std::vector<int16_t>()> next) { sound->nextBuffer = std::move(next); }
+};
+
+TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
+    passes(1);
+    EXPECT_TRUE(std::all_of(st().Disp.begin(), st().Disp.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(st().PeakIdx, 0);
+    EXPECT_EQ(panel->captionOf("Label15"), "24,456,897");
+    EXPECT_EQ(panel->captionOf("Label19"), "24,456,897 Hz  -100.00 dB");
+    EXPECT_EQ(panel->captionOf("Label7"), "24,480,897");
+    // The trace goes to the chart on channel 0 and to the waterfall.
+    const auto traces = chart.callsOf(velmora::dispid::chart::Chart);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].args[0].array()->elementCount(), 512u);
+    EXPECT_EQ(waterfall.callsOf(velmora::dispid::waterfall::Chart).size(), 1u);
+}
+
+TEST_F(NarrowSpans, FullScaleToneReadsNearZeroDecibelsAtItsBin) {
+    feed([] { return tone(64, 32767); });
+    passes(1);
+    EXPECT_EQ(st().PeakIdx, 64);
+    EXPECT_GT(st().Disp[64], 32767 - 2 * 327);
+    EXPECT_EQ(panel->captionOf("Label19").substr(0, 14), "24,459,897 Hz ");
+}
+
+TEST_F(NarrowSpans, RemoveImageShowsATraceEverySecondPass) {
+    passes(3);
+    EXPECT_EQ(chartTraces(), 3);
+    chart.calls.clear();
+    panel->click("Check5");
+    passes(4);
+    EXPECT_EQ(chartTraces(), 2);
+    EXPECT_EQ(st().CalState, 10);
+}
+
+TEST_F(NarrowSpans, RemoveImageKeepsTheSmallerOfABinAndItsMirror) {
+    panel->click("Check5");
+    // The first acquisition sees a tone at bin 100, the shifted one does not.
+    int pass = 0;
+    feed([&pass] { return ++pass == 1 ? tone(100, 20000) : std::vector<int16_t>(2048, 0); });
+    passes(2);
+    EXPECT_EQ(st().Disp[100], 0);
+}
+
+TEST_F(NarrowSpans, FortyEightKilohertzJoinsTwoSegmentsAndFixesTheJoint) {
+    panel->click("Option7");
+    unsigned seed = 0;
+    feed([&seed] { return noise(++seed); });
+    passes(3);
+    ASSERT_EQ(chartTraces(), 1);
+    EXPECT_EQ(st().Disp[256], st().Disp[258]);
+    EXPECT_EQ(st().Disp[257], st().Disp[258]);
+    for (int i = 1; i < 256; ++i) {
+        ASSERT_EQ(st().Disp[i], std::max(st().SegA[2 * i], st().SegA[2 * i + 1])) << i;
+    }
+    EXPECT_EQ(st().CalState, 20);
+    EXPECT_EQ(panel->captionOf("Label7"), "24,504,897");
+}
+
+TEST_F(NarrowSpans, NinetySixKilohertzShowsTheLargestOfFourBins) {
+    panel->click("Option8");
+    EXPECT_TRUE(usb.calls.empty());  // the 96 KHz option does not load the LO
+    unsigned seed = 0;
+    feed([&seed] { return noise(++seed); });
+    passes(5);
+    ASSERT_EQ(chartTraces(), 1);
+    EXPECT_EQ(usb.calls.size(), 5u * 16u);  // every state loads the LO
+    const velmora::StateRecord::IntegerArray<512>* segments[] = {&st().SegA, &st().SegB, &st().SegC,
+                                                                 &st().SegD};
+    for (int s = 0; s < 4; ++s) {
+        for (int i = 1; i < 128; ++i) {
+            const auto& seg = *segments[s];
+            ASSERT_EQ(st().Disp[128 * s + i],
+                      std::max({seg[4 * i], seg[4 * i + 1], seg[4 * i + 2], seg[4 * i + 3]}))
+                << s << "/" << i;
+        }
+    }
+    EXPECT_EQ(st().Disp[128], st().Disp[129]);
+}
+
+TEST_F(NarrowSpans, UnknownStateOnlyWindowsTheSamples) {
+    st().CalState = 0;
+    feed([] { return tone(10, 1000); });
+    passes(1);
+    EXPECT_EQ(chartTraces(), 0);
+    EXPECT_NE(st().Isamp[512], 0);
+}
+
+TEST_F(NarrowSpans, ReferenceDisplaySendsThreeChannels) {
+    panel->setCheckValue("Check3", 1);
+    passes(1);
+    const auto traces = chart.callsOf(velmora::dispid::chart::Chart);
+    ASSERT_EQ(traces.size(), 1u);
+    const automation::SafeArray* array = traces[0].args[0].array();
+    ASSERT_EQ(array->dimensions(), 2);
+    EXPECT_EQ(array->bounds()[0].count, 3);
+    EXPECT_EQ(chart.values.at(std::to_string(velmora::dispid::chart::ChannelMask)).toI4(), 6);
+}
+
+}  // namespace
+}  // namespace apptest
