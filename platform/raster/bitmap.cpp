@@ -45,11 +45,6 @@ std::optional<Block> clipBlock(const Bitmap& dst, int dx, int dy, const Bitmap& 
                  static_cast<int>(right - left), static_cast<int>(bottom - top)};
 }
 
-// Exact x / 255 for 0 <= x <= 255 * 255.
-inline uint32_t div255(uint32_t x) {
-    return (x * 0x8081u) >> 23;
-}
-
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, Color fill) {
@@ -117,18 +112,18 @@ void blend(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& from, uin
     if (!block) {
         return;
     }
-    const uint32_t a = alpha;
-    const uint32_t b = 255 - a;
+    // Byte by byte, so the loop runs in 16-bit vector lanes; the fourth byte of every pixel is
+    // 0xFF in both bitmaps and so stays 0xFF.
+    const uint16_t a = alpha;
+    const uint16_t b = 255 - alpha;
+    const size_t bytes = static_cast<size_t>(block->width) * sizeof(uint32_t);
     for (int y = 0; y < block->height; ++y) {
-        uint32_t* d = dst.row(block->dstY + y) + block->dstX;
-        const uint32_t* s = src.row(block->srcY + y) + block->srcX;
-        for (int x = 0; x < block->width; ++x) {
-            const uint32_t sp = s[x];
-            const uint32_t dp = d[x];
-            const uint32_t r = div255((sp & 0xFF) * a + (dp & 0xFF) * b);
-            const uint32_t g = div255(((sp >> 8) & 0xFF) * a + ((dp >> 8) & 0xFF) * b);
-            const uint32_t bl = div255(((sp >> 16) & 0xFF) * a + ((dp >> 16) & 0xFF) * b);
-            d[x] = kOpaque | (bl << 16) | (g << 8) | r;
+        auto* d = reinterpret_cast<unsigned char*>(dst.row(block->dstY + y) + block->dstX);
+        const auto* s =
+            reinterpret_cast<const unsigned char*>(src.row(block->srcY + y) + block->srcX);
+        for (size_t i = 0; i < bytes; ++i) {
+            const uint16_t t = static_cast<uint16_t>(s[i] * a + d[i] * b);  // at most 255 * 255
+            d[i] = static_cast<unsigned char>((t + 1 + (t >> 8)) >> 8);     // exact t / 255
         }
     }
 }
