@@ -240,7 +240,7 @@ void ChartView::plot(const SampleBlock& block, bool scrollMarks) {
     }
 
     if (!s.scrollMode) {
-        s.scopePos = static_cast<int16_t>((startPos + points) % s.width);
+        s.scopePos = (startPos + points) % s.width;
         if (s.showEraseBar) {
             raster::Painter painter(trace_);
             painter.setPen(s.pens.erase);

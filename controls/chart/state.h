@@ -82,7 +82,7 @@ struct ChartState {
     int16_t step = 1;
     int16_t stepCount = 1;
     int16_t phase = 1;
-    int16_t scopePos = 0;
+    int scopePos = 0;
     bool noPrevPoint = true;
 
     // Mouse.
