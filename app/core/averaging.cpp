@@ -1,6 +1,6 @@
 #include "core/averaging.h"
 
-#include <cmath>
+#include "core/dsp_round.h"
 
 namespace velmora {
 
@@ -22,7 +22,7 @@ int16_t AverageBin(int16_t x, int16_t& memory, FftAverage average) {
             break;
     }
     // A weighted mean of two Integers always fits an Integer.
-    memory = static_cast<int16_t>(std::rint(smoothed));
+    memory = static_cast<int16_t>(roundHalfEvenSmall(smoothed));
     return memory;
 }
 

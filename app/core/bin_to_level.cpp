@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/dsp_round.h"
+
 namespace velmora {
 
 float binMagnitude(float re, float im) {
@@ -26,7 +28,7 @@ int16_t levelOfMagnitude(float mag, float dBscale) {
     if (dBval > 32767) {
         dBval = 32767;
     }
-    return static_cast<int16_t>(std::rint(dBval));
+    return static_cast<int16_t>(roundHalfEvenSmall(dBval));
 }
 
 int16_t BinToLevel(float re, float im, float dBscale) {

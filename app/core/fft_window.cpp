@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/dsp_round.h"
+
 namespace velmora {
 
 void fillWindowTables(WindowTable& winHahn, WindowTable& winBlackman, WindowTable& winBlackHarris) {
@@ -37,12 +39,12 @@ void applyWindow(const WindowTable& window, std::span<const int16_t> rawBuf,
     if (rawBuf.size() < 2 * kWindowPoints - 1 || isamp.size() < kWindowPoints) {
         throw std::invalid_argument("applyWindow needs 1024 frames and 1024 samples");
     }
+    // A 16-bit sample times a Single is exact in double precision, so the only rounding is the
+    // final one. The filled windows never exceed 1; the clamp only keeps a foreign table from
+    // overflowing the Integer.
     for (int n = 0; n < kWindowPoints; ++n) {
-        // A 16-bit sample times a Single is exact in double precision, so the only rounding is
-        // the final one (rint: to nearest, ties to even). The filled windows never exceed 1;
-        // the clamp only keeps a foreign table from overflowing the Integer.
         const double product = static_cast<double>(rawBuf[2 * n]) * window[n];
-        isamp[n] = static_cast<int16_t>(std::clamp(std::rint(product), -32768.0, 32767.0));
+        isamp[n] = static_cast<int16_t>(std::clamp(roundHalfEvenSmall(product), -32768.0, 32767.0));
     }
 }
 

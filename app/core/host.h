@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "raster/bitmap.h"
+
 namespace velmora {
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
@@ -28,6 +30,11 @@ class Host {
                                                       std::string_view filter) = 0;
     // Ends the program after the current handler returns.
     virtual void endProgram() = 0;
+    // Replaces the clipboard's contents with a picture; false when the clipboard can't be had.
+    virtual bool setClipboardImage(const raster::Bitmap& image) = 0;
+    // A hosted control's About box: title, one line of text and a button.
+    virtual void aboutBox(std::string_view title, std::string_view line,
+                          std::string_view button) = 0;
 };
 
 }  // namespace velmora

@@ -7,7 +7,9 @@ namespace velmora {
 PanelModel::PanelModel(std::string windowName, std::string caption)
     : windowName_(std::move(windowName)), caption_(std::move(caption)) {}
 
-void PanelModel::setCaption(std::string caption) { caption_ = std::move(caption); }
+void PanelModel::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+}
 
 PanelControl& PanelModel::add(PanelControl control) {
     if (has(control.name)) {
@@ -19,7 +21,9 @@ PanelControl& PanelModel::add(PanelControl control) {
     return *added;
 }
 
-bool PanelModel::has(std::string_view name) const { return byName_.find(name) != byName_.end(); }
+bool PanelModel::has(std::string_view name) const {
+    return byName_.find(name) != byName_.end();
+}
 
 const PanelControl& PanelModel::control(std::string_view name) const {
     auto it = byName_.find(name);
@@ -43,7 +47,8 @@ bool PanelModel::hasClickHandler(std::string_view name) const {
 }
 
 void PanelModel::changed(const PanelControl& control) {
-    if (listener_) listener_(control);
+    if (listener_)
+        listener_(control);
 }
 
 bool PanelModel::isChecked(std::string_view name) const {
@@ -97,7 +102,8 @@ void PanelModel::setFocus(std::string_view name) {
 
 void PanelModel::setCheckValue(std::string_view name, int value) {
     PanelControl& c = mutableControl(name);
-    if (c.value == value) return;
+    if (c.value == value)
+        return;
     c.value = value;
     changed(c);
     runClick(name);
@@ -106,8 +112,8 @@ void PanelModel::setCheckValue(std::string_view name, int value) {
 void PanelModel::select(std::string_view name) {
     PanelControl& chosen = mutableControl(name);
     for (const auto& c : order_) {
-        if (c.get() != &chosen && c->kind == ControlKind::OptionButton && c->group == chosen.group &&
-            c->value != 0) {
+        if (c.get() != &chosen && c->kind == ControlKind::OptionButton &&
+            c->group == chosen.group && c->value != 0) {
             c->value = 0;
             changed(*c);
         }
@@ -119,7 +125,8 @@ void PanelModel::select(std::string_view name) {
 
 void PanelModel::runClick(std::string_view name) {
     auto it = handlers_.find(name);
-    if (it == handlers_.end()) return;
+    if (it == handlers_.end())
+        return;
     // A copy, so that a handler may rebind handlers while it runs.
     Handler handler = it->second;
     handler();
@@ -127,7 +134,8 @@ void PanelModel::runClick(std::string_view name) {
 
 void PanelModel::click(std::string_view name) {
     const PanelControl& c = control(name);
-    if (!c.enabled) return;
+    if (!c.enabled)
+        return;
     switch (c.kind) {
         case ControlKind::Button:
         case ControlKind::MenuItem:

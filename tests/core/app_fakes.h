@@ -92,6 +92,13 @@ class FakeHost : public velmora::Host {
         return nextFile;
     }
     void endProgram() override { ended = true; }
+    bool setClipboardImage(const raster::Bitmap& image) override {
+        clipboard = image;
+        return true;
+    }
+    void aboutBox(std::string_view title, std::string_view line, std::string_view) override {
+        messages.push_back({std::string(line), std::string(title), velmora::MessageIcon::None});
+    }
 
     // Runs `action` at the n-th event turn from now (1 = the next one).
     void atEventTurn(int n, std::function<void()> action) {
@@ -105,6 +112,7 @@ class FakeHost : public velmora::Host {
     std::vector<Message> messages;
     std::optional<std::string> nextFile;
     bool ended = false;
+    std::optional<raster::Bitmap> clipboard;
 
   private:
     void runQueued() {
