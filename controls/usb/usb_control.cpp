@@ -28,58 +28,62 @@ std::unique_ptr<hid::Transport> UsbControl::transportFromAmbient() {
     return hid::createTransport(name);
 }
 
-Variant UsbControl::invoke(automation::DispId id, automation::InvokeKind kind,
-                           std::span<const Variant> args) {
+namespace {
+
+using Args = std::span<const Variant>;
+
+struct Member {
+    automation::DispId id;
+    size_t argCount;
+    Variant (*run)(Operations&, Args);
+};
+
+const Member kMembers[] = {
+    {dispid::RD_P0, 0, [](Operations& o, Args) { return o.RD_P0(); }},
+    {dispid::RD_P1, 0, [](Operations& o, Args) { return Variant::fromI2(o.RD_P1()); }},
+    {dispid::WR_P1, 1,
+     [](Operations& o, Args a) {
+         o.WR_P1(a[0].toI2());
+         return Variant();
+     }},
+    {dispid::Find_USB_Device, 0,
+     [](Operations& o, Args) { return Variant::fromBool(o.Find_USB_Device()); }},
+    {dispid::WR_P0, 1,
+     [](Operations& o, Args a) {
+         o.WR_P0(a[0].toI2());
+         return Variant();
+     }},
+    {dispid::VOLT_CH4, 0, [](Operations& o, Args) { return Variant::fromI2(o.VOLT_CH4()); }},
+    {dispid::VOLT_CH3, 0, [](Operations& o, Args) { return Variant::fromI2(o.VOLT_CH3()); }},
+    {dispid::VOLT_CH2, 0, [](Operations& o, Args) { return Variant::fromI2(o.VOLT_CH2()); }},
+    {dispid::VOLT_CH1, 0, [](Operations& o, Args) { return Variant::fromI2(o.VOLT_CH1()); }},
+    {dispid::RD_Port0, 0,
+     [](Operations& o, Args) {
+         o.RD_Port0();
+         return Variant();
+     }},
+    {dispid::Temperature, 0, [](Operations& o, Args) { return Variant::fromI2(o.Temperature()); }},
+    {dispid::Azimuth, 0, [](Operations& o, Args) { return Variant::fromI2(o.Azimuth()); }},
+    {dispid::ShutDown, 0,
+     [](Operations& o, Args) {
+         o.ShutDown();
+         return Variant();
+     }},
+};
+
+}  // namespace
+
+Variant UsbControl::invoke(automation::DispId id, automation::InvokeKind kind, Args args) {
     // Every member is a method; a late-bound caller may ask a function's result as a property.
     if (kind == automation::InvokeKind::PropertyPut)
         throw automation::errors::notSupported();
-    switch (id) {
-        case dispid::RD_P0:
-            automation::requireArgCount(args, 0);
-            return operations_.RD_P0();
-        case dispid::RD_P1:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.RD_P1());
-        case dispid::WR_P1:
-            automation::requireArgCount(args, 1);
-            operations_.WR_P1(args[0].toI2());
-            return {};
-        case dispid::Find_USB_Device:
-            automation::requireArgCount(args, 0);
-            return Variant::fromBool(operations_.Find_USB_Device());
-        case dispid::WR_P0:
-            automation::requireArgCount(args, 1);
-            operations_.WR_P0(args[0].toI2());
-            return {};
-        case dispid::VOLT_CH4:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.VOLT_CH4());
-        case dispid::VOLT_CH3:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.VOLT_CH3());
-        case dispid::VOLT_CH2:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.VOLT_CH2());
-        case dispid::VOLT_CH1:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.VOLT_CH1());
-        case dispid::RD_Port0:
-            automation::requireArgCount(args, 0);
-            operations_.RD_Port0();
-            return {};
-        case dispid::Temperature:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.Temperature());
-        case dispid::Azimuth:
-            automation::requireArgCount(args, 0);
-            return Variant::fromI2(operations_.Azimuth());
-        case dispid::ShutDown:
-            automation::requireArgCount(args, 0);
-            operations_.ShutDown();
-            return {};
-        default:
-            throw automation::errors::notSupported();
+    for (const Member& member : kMembers) {
+        if (member.id == id) {
+            automation::requireArgCount(args, member.argCount);
+            return member.run(operations_, args);
+        }
     }
+    throw automation::errors::notSupported();
 }
 
 void UsbControl::onSize(int, int) {
