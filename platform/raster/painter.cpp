@@ -11,31 +11,20 @@ namespace {
 constexpr int kMaxPenWidth = 30;
 constexpr uint32_t kInvertMask = 0x00FFFFFFu;
 
-// Coordinates of spans run in 64 bits: pen offsets added to a coordinate near INT_MIN or
-// INT_MAX must not overflow before the span is clipped.
+// Applies op along row `across` (horizontal) or column `across`, from .. to inclusive, clipped.
+// Coordinates run in 64 bits: pen offsets added to a coordinate near INT_MIN or INT_MAX must
+// not overflow before the span is clipped.
 template <typename Op>
-void rowSpan(Bitmap& bitmap, int64_t y, int64_t x0, int64_t x1, Op op) {
-    if (y < 0 || y >= bitmap.height()) {
+void span(Bitmap& bitmap, bool horizontal, int64_t across, int64_t from, int64_t to, Op op) {
+    const int64_t width = bitmap.width();
+    if (across < 0 || across >= (horizontal ? bitmap.height() : width)) {
         return;
     }
-    x0 = std::max<int64_t>(x0, 0);
-    x1 = std::min<int64_t>(x1, bitmap.width() - 1);
-    uint32_t* row = bitmap.row(static_cast<int>(y));
-    for (int64_t x = x0; x <= x1; ++x) {
-        op(row[x]);
-    }
-}
-
-template <typename Op>
-void columnSpan(Bitmap& bitmap, int64_t x, int64_t y0, int64_t y1, Op op) {
-    if (x < 0 || x >= bitmap.width()) {
-        return;
-    }
-    y0 = std::max<int64_t>(y0, 0);
-    y1 = std::min<int64_t>(y1, bitmap.height() - 1);
-    const size_t stride = static_cast<size_t>(bitmap.width());
-    uint32_t* p = bitmap.data() + static_cast<size_t>(y0) * stride + static_cast<size_t>(x);
-    for (int64_t y = y0; y <= y1; ++y, p += stride) {
+    from = std::max<int64_t>(from, 0);
+    to = std::min<int64_t>(to, (horizontal ? width : bitmap.height()) - 1);
+    const int64_t step = horizontal ? 1 : width;
+    uint32_t* p = bitmap.data() + (horizontal ? across * width + from : from * width + across);
+    for (int64_t i = from; i <= to; ++i, p += step) {
         op(*p);
     }
 }
@@ -195,44 +184,23 @@ void Painter::lineTo(int x, int y) {
     position_ = {x, y};
     const int d = std::clamp(pen_.width, 1, kMaxPenWidth);
     const uint32_t value = pen_.color | kOpaque;
-    const auto set = [value](uint32_t& p) { p = value; };
-    if (d == 1) {
-        walkLine(target_, from.x, from.y, x, y, 0, [&](const Run& run) {
-            if (run.horizontal) {
-                rowSpan(target_, run.fixed, run.from, run.to, set);
-            } else {
-                columnSpan(target_, run.fixed, run.from, run.to, set);
-            }
-        });
-        return;
-    }
-    // A wide line is the round brush stamped on every pixel of the one-pixel path. The brush
+    // The line is the round brush stamped on every pixel of the one-pixel path. The brush
     // stamped along a run covers, in each row (or column) k of the brush, one span from the
-    // first stamp's start to the last stamp's end.
+    // first stamp's start to the last stamp's end; a one-pixel pen gives the run itself.
     const BrushShape& shape = kBrushShapes[d];
     const int64_t half = d / 2;
     walkLine(target_, from.x, from.y, x, y, half, [&](const Run& run) {
         for (int k = 0; k < d; ++k) {
-            const int64_t across = run.fixed - half + k;
-            const int64_t begin = run.from - half + shape.first[k];
-            const int64_t end = run.to - half + shape.last[k];
-            if (run.horizontal) {
-                rowSpan(target_, across, begin, end, set);
-            } else {
-                columnSpan(target_, across, begin, end, set);
-            }
+            span(target_, run.horizontal, run.fixed - half + k, run.from - half + shape.first[k],
+                 run.to - half + shape.last[k], [value](uint32_t& p) { p = value; });
         }
     });
 }
 
 void Painter::invertLine(int x1, int y1, int x2, int y2) {
-    const auto invert = [](uint32_t& p) { p ^= kInvertMask; };
     walkLine(target_, x1, y1, x2, y2, 0, [&](const Run& run) {
-        if (run.horizontal) {
-            rowSpan(target_, run.fixed, run.from, run.to, invert);
-        } else {
-            columnSpan(target_, run.fixed, run.from, run.to, invert);
-        }
+        span(target_, run.horizontal, run.fixed, run.from, run.to,
+             [](uint32_t& p) { p ^= kInvertMask; });
     });
 }
 
