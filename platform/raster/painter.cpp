@@ -89,8 +89,8 @@ struct Run {
 };
 
 // Walks the one-pixel path from (x1, y1) up to, but not including, (x2, y2) and hands it over
-// in runs. Step i (0 <= i < n, n = max(|dx|, |dy|)) lights the pixel one step of i along the
-// major axis, and on the minor axis the exact line position rounded to the nearest pixel; a
+// in runs. Step i (0 <= i < n, n = max(|dx|, |dy|)) lights the pixel i steps from the start
+// along the major axis and, across, at the exact line position rounded to the nearest pixel; a
 // position exactly halfway goes to the smaller coordinate (up or left) whichever way the line
 // runs. Steps whose major coordinate lies more than `margin` pixels outside the bitmap are
 // skipped without being walked, so the work is bounded by the bitmap's size for any input.
@@ -124,7 +124,8 @@ void walkLine(const Bitmap& bitmap, int x1, int y1, int x2, int y2, int64_t marg
 
     // Minor offset of step i: q(i) = floor((2 i a + c) / 2n) with a = |minor delta|. c = n
     // rounds halves away from the start, c = n - 1 toward it; the choice by direction sends
-    // halves to the smaller coordinate. rem = (2 i a + c) mod 2n.
+    // halves to the smaller coordinate. rem = (2 i a + c) mod 2n. The first step's values take
+    // 128 bits: 2 i a reaches 2^66 for lines across the whole int range.
     const int64_t a = horizontal ? ady : adx;
     const int64_t c = minorStep > 0 ? n - 1 : n;
     const int64_t twoN = 2 * n;
