@@ -173,11 +173,14 @@ void NimbrelControl::chartNow(int16_t length) {
 void NimbrelControl::drawLine(std::span<const int16_t> values) {
     if (!picture_.hasLayers())
         return;
-    picture_.addLine(values, state_);
     // While the cross-hair is dragged the window keeps its picture, so that inverting the
     // cross-hair again restores it; the new lines appear with the first line after the drag.
-    if (dragging_)
+    if (dragging_) {
+        picture_.freezeShown();
+        picture_.addLine(values, state_);
         return;
+    }
+    picture_.addLine(values, state_);
     picture_.publish();
     raster::Bitmap& window = site_.window();
     raster::copy(window, picture_.showLayer());

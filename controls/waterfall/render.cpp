@@ -23,6 +23,7 @@ bool WaterfallPicture::resize(int width, int height) {
     height_ = std::max(height, 2);
     drawLayer_.resize(width_, height_);
     showLayer_.resize(width_, height_);
+    shownIsDrawn_ = true;
     profile_.assign(std::max(kProfileSize, width_), 0);
     return true;
 }
@@ -32,12 +33,14 @@ void WaterfallPicture::clear(raster::Color background) {
     if (!hasLayers())
         return;
     drawLayer_.fill(background);
-    showLayer_.fill(background);
+    shownIsDrawn_ = true;
 }
 
-void WaterfallPicture::publish() {
-    if (hasLayers())
-        raster::copy(showLayer_, drawLayer_);
+void WaterfallPicture::freezeShown() {
+    if (!shownIsDrawn_ || !hasLayers())
+        return;
+    raster::copy(showLayer_, drawLayer_);
+    shownIsDrawn_ = false;
 }
 
 void WaterfallPicture::addLine(std::span<const int16_t> values, const WaterfallState& state) {

@@ -35,11 +35,13 @@ class WaterfallPicture {
     // direction of the state ask. Nothing happens before the layers exist.
     void addLine(std::span<const int16_t> values, const WaterfallState& state);
 
+    // The show layer keeps its present picture while further lines are drawn, until publish().
+    void freezeShown();
     // The show layer takes the draw layer's picture.
-    void publish();
+    void publish() { shownIsDrawn_ = true; }
 
     const raster::Bitmap& drawLayer() const { return drawLayer_; }
-    const raster::Bitmap& showLayer() const { return showLayer_; }
+    const raster::Bitmap& showLayer() const { return shownIsDrawn_ ? drawLayer_ : showLayer_; }
     std::span<const int16_t> profile() const { return profile_; }
 
   private:
@@ -57,7 +59,10 @@ class WaterfallPicture {
     int width_ = 1;
     int height_ = 1;
     raster::Bitmap drawLayer_;
+    // Only holds a picture of its own while frozen; otherwise the show layer is the draw layer,
+    // which spares a copy of the whole picture for every line.
     raster::Bitmap showLayer_;
+    bool shownIsDrawn_ = true;
     std::vector<int16_t> profile_;
 };
 

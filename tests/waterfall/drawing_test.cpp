@@ -215,6 +215,20 @@ TEST_F(WaterfallTest, LinesAreFrozenOnTheWindowWhileTheCrossHairIsDragged) {
     EXPECT_EQ(windowLevels(), (Picture{"3333", "2222", "1111"}));
 }
 
+TEST_F(WaterfallTest, PaintDuringADragShowsThePictureFromBeforeIt) {
+    open(4, 3);
+    greyLevels();
+    put(dispid::kChartDirection, nbT2B);
+    chartLevels({1, 1, 1, 1});
+    const Picture beforeDrag = windowLevels();
+    control.onMouse(
+        {automation::MouseAction::Press, automation::LeftButton, automation::LeftButton, 0, 1, 1});
+    chartLevels({2, 2, 2, 2});
+    chartLevels({3, 3, 3, 3});
+    control.onPaint({0, 0, 4, 3});
+    EXPECT_EQ(windowLevels(), beforeDrag);
+}
+
 TEST_F(WaterfallTest, PaintCopiesTheShownLayer) {
     open(4, 3);
     greyLevels();
