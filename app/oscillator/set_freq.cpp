@@ -9,6 +9,8 @@ namespace velmora {
 
 namespace {
 
+constexpr int kDdsPauseSteps = 1000;
+
 // The offset a processing state needs on the DDS, in Hz, before the sign of a folded LO.
 struct StateOffset {
     StateRecord::Integer state;
