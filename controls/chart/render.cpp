@@ -340,11 +340,27 @@ void ChartView::drawLegend(raster::Painter& painter, const Trace& trace) {
     }
 }
 
+// The copy of the traces, the AND with the overlay and the copy to the window in one pass over
+// the layers, which share one size: the composition runs after every block, and memory passes
+// are its whole cost. A window of another size (a client below 2 pixels) takes a clipped copy.
 void ChartView::compose() {
-    raster::copy(screen_, trace_);
-    raster::andCopy(screen_, overlay_);
     raster::Bitmap& window = site_.window();
-    raster::copy(window, screen_);
+    const bool sameSize = window.width() == screen_.width() && window.height() == screen_.height();
+    const size_t count = static_cast<size_t>(screen_.width()) * screen_.height();
+    const uint32_t* traces = trace_.data();
+    const uint32_t* overlay = overlay_.data();
+    uint32_t* screen = screen_.data();
+    if (sameSize) {
+        uint32_t* shown = window.data();
+        for (size_t i = 0; i < count; ++i) {
+            shown[i] = screen[i] = (traces[i] & overlay[i]) | raster::kOpaque;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            screen[i] = (traces[i] & overlay[i]) | raster::kOpaque;
+        }
+        raster::copy(window, screen_);
+    }
     site_.invalidate(window.rect());
 }
 
