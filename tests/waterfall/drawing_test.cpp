@@ -108,15 +108,28 @@ TEST_F(WaterfallTest, BarsRiseFromTheBottomEdge) {
     EXPECT_EQ(windowLevels(), (Picture{"0050", "3040", "2030", "1221", "1111"}));
 }
 
-TEST_F(WaterfallTest, SlopedBarsClearColumnZeroFirst) {
+TEST_F(WaterfallTest, SlopedBarsMoveRightAndUp) {
+    struct Case {
+        int direction;
+        Picture expected;
+    };
+    // After bars 2 1 3 (rows "000", "003", "202", "111") and bars 1 0 0. Only nbSlope clears
+    // column 0 before drawing; direction 5 moves two rows up.
+    const Case cases[] = {
+        {nbSlope, {"000", "020", "011", "111"}},
+        {5, {"020", "011", "202", "111"}},
+        {-1, {"000", "020", "211", "111"}},
+    };
     open(3, 4);
     greyLevels();
     put(dispid::kChartType, nb3D);
-    put(dispid::kChartDirection, nbSlope);
-    chartLevels({2, 1, 3});
-    EXPECT_EQ(windowLevels(), (Picture{"000", "003", "202", "111"}));
-    chartLevels({1, 0, 0});
-    EXPECT_EQ(windowLevels(), (Picture{"000", "020", "011", "111"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        put(dispid::kChartDirection, c.direction);
+        chartLevels({2, 1, 3});
+        chartLevels({1, 0, 0});
+        EXPECT_EQ(windowLevels(), c.expected);
+    }
 }
 
 TEST_F(WaterfallTest, OtherChartTypesJoinTheLevelsOfNeighbouringColumns) {
@@ -132,12 +145,7 @@ TEST_F(WaterfallTest, OtherChartTypesJoinTheLevelsOfNeighbouringColumns) {
 }
 
 TEST_F(WaterfallTest, TheProgramsConfiguration) {
-    automation::PropertyBag bag;
-    bag.write("Scale", Variant::fromI2(1));
-    bag.write("Ymax", Variant::fromI2(64));
-    bag.write("ChartType", Variant::fromI2(0));
-    bag.write("ChartDir", Variant::fromI2(3));
-    automation::loadBag(control, bag);
+    automation::loadBag(control, programsBag());
     open(512, 177);
     const ColorTable& table = control.state().colorTable();
 
@@ -203,30 +211,19 @@ TEST_F(WaterfallTest, LinesAreFrozenOnTheWindowWhileTheCrossHairIsDragged) {
     chartLevels({1, 1, 1, 1});
     const Picture beforeDrag = windowLevels();
 
-    control.onMouse(
-        {automation::MouseAction::Press, automation::LeftButton, automation::LeftButton, 0, 1, 1});
+    mouse(automation::MouseAction::Press, 1, 1);
     const Picture withCrossHair = windowLevels();
     chartLevels({2, 2, 2, 2});
+    chartLevels({3, 3, 3, 3});
     EXPECT_EQ(windowLevels(), withCrossHair);
-    control.onMouse({automation::MouseAction::Release, automation::LeftButton, 0, 0, 1, 1});
+    mouse(automation::MouseAction::Release, 1, 1);
     EXPECT_EQ(windowLevels(), beforeDrag);
-
-    chartLevels({3, 3, 3, 3});
-    EXPECT_EQ(windowLevels(), (Picture{"3333", "2222", "1111"}));
-}
-
-TEST_F(WaterfallTest, PaintDuringADragShowsThePictureFromBeforeIt) {
-    open(4, 3);
-    greyLevels();
-    put(dispid::kChartDirection, nbT2B);
-    chartLevels({1, 1, 1, 1});
-    const Picture beforeDrag = windowLevels();
-    control.onMouse(
-        {automation::MouseAction::Press, automation::LeftButton, automation::LeftButton, 0, 1, 1});
-    chartLevels({2, 2, 2, 2});
-    chartLevels({3, 3, 3, 3});
+    // Until the next line a repaint shows the picture from before the drag as well.
     control.onPaint({0, 0, 4, 3});
     EXPECT_EQ(windowLevels(), beforeDrag);
+
+    chartLevels({4, 4, 4, 4});
+    EXPECT_EQ(windowLevels(), (Picture{"4444", "3333", "2222"}));
 }
 
 TEST_F(WaterfallTest, PaintCopiesTheShownLayer) {

@@ -16,15 +16,6 @@ class MethodsTest : public WaterfallTest {
         greyLevels();
         put(dispid::kChartDirection, nbT2B);
     }
-    void mouse(MouseAction action, int x, int y) {
-        const bool press = action == MouseAction::Press;
-        const unsigned button =
-            action == MouseAction::Move ? automation::NoButton : automation::LeftButton;
-        control.onMouse({action, button,
-                         press || action == MouseAction::Move ? unsigned(automation::LeftButton)
-                                                              : unsigned(automation::NoButton),
-                         0, x, y});
-    }
     std::vector<std::pair<int, int>> crossHairs() const {
         std::vector<std::pair<int, int>> positions;
         for (const auto& event : site.events) {

@@ -163,12 +163,7 @@ TEST_F(PropertiesTest, StoredStreamHoldsTheFourShortsAfterTheFrameworkPart) {
 }
 
 TEST_F(PropertiesTest, NamedValuesAndTheProgramsConfiguration) {
-    automation::PropertyBag bag;
-    bag.write("Scale", Variant::fromI2(1));
-    bag.write("Ymax", Variant::fromI2(64));
-    bag.write("ChartType", Variant::fromI2(0));
-    bag.write("ChartDir", Variant::fromI2(3));
-    automation::loadBag(control, bag);
+    automation::loadBag(control, programsBag());
     EXPECT_EQ(control.state().scalingMethod(), nbBGR);
     EXPECT_EQ(colorScale(0), rgb(0, 0, 255));
     EXPECT_EQ(colorScale(63), rgb(247, 8, 0));

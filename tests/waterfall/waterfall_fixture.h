@@ -30,6 +30,27 @@ class WaterfallTest : public ::testing::Test {
         site.resize(width, height);
     }
 
+    // The stored state of the analyzer's main window: blue-green-red scale of 64 levels, flat,
+    // top to bottom.
+    static automation::PropertyBag programsBag() {
+        automation::PropertyBag bag;
+        bag.write("Scale", Variant::fromI2(1));
+        bag.write("Ymax", Variant::fromI2(64));
+        bag.write("ChartType", Variant::fromI2(0));
+        bag.write("ChartDir", Variant::fromI2(3));
+        return bag;
+    }
+
+    // A left-button press, release or a move while it is held.
+    void mouse(automation::MouseAction action, int x, int y) {
+        using automation::MouseAction;
+        const unsigned button =
+            action == MouseAction::Move ? automation::NoButton : automation::LeftButton;
+        const unsigned held =
+            action == MouseAction::Release ? automation::NoButton : automation::LeftButton;
+        control.onMouse({action, button, held, automation::NoModifier, x, y});
+    }
+
     void put(automation::DispId id, int value) { control.put(id, Variant::fromI4(value)); }
     int16_t getI2(automation::DispId id) { return control.get(id).i2(); }
 
