@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kMessageTitle = "Nimbrel";
 
-// OLE_COLOR arrives as a Long holding the bit pattern or as any number up to 0xFFFFFFFF.
+// A colour arrives as a Long holding the bit pattern or as any number up to 0xFFFFFFFF.
 raster::Color toColor(const Variant& value) {
     if (value.type() == automation::VarType::I4)
         return static_cast<raster::Color>(value.i4());

@@ -85,7 +85,7 @@ TEST_F(PropertiesTest, ColorScaleEntries) {
     EXPECT_EQ(colorScale(256), 0x00FF00FFu);
     control.putIndexed(dispid::kColorScale, Variant::fromI4(300), Variant::fromI4(0x00FF00FF));
     EXPECT_EQ(colorScale(300), 0u);
-    // OLE_COLOR may come as any number up to 0xFFFFFFFF.
+    // A colour may come as any number up to 0xFFFFFFFF.
     control.putIndexed(dispid::kColorScale, Variant::fromI4(7), Variant::fromR8(4294967295.0));
     EXPECT_EQ(colorScale(7), 0xFFFFFFFFu);
     EXPECT_THROW(
