@@ -306,7 +306,10 @@ TEST_F(PlotTest, CompositionDarkensTracesUnderTheGrid) {
     show(40, 21);
     put(dispid::kPGrid, Variant::fromI4(kGrey));
     setRange(0, 1000);
+    site.invalidated.clear();
     plot(std::vector<int16_t>(40, 0));  // along the centre line
+    ASSERT_EQ(site.invalidated.size(), 1u);
+    EXPECT_EQ(site.invalidated[0].right, 40);
     EXPECT_EQ(window().pixel(20, 10), kBlue & kGrey);
     EXPECT_EQ(window().pixel(20, 10), state().pGrid & kBlue);
 }
@@ -331,9 +334,29 @@ TEST_F(PlotTest, NothingIsDrawnBeforeTheFirstSize) {
     plot(std::vector<int16_t>(10, 0));
     EXPECT_TRUE(window().isNull());
     EXPECT_EQ(state().phase, 1);
-    show(20, 11);
-    chart.onPaint({0, 0, 20, 11});
+}
+
+TEST_F(PlotTest, PaintShowsTheComposedPictureAgain) {
+    show(40, 41);
+    plot(std::vector<int16_t>(40, 0));
+    site.window().fill(0);
+    chart.onPaint({0, 0, 40, 20});
+    EXPECT_EQ(window().pixel(10, 19), chart.view().screenLayer().pixel(10, 19));
+    EXPECT_EQ(window().pixel(10, 20), 0u);
+    EXPECT_EQ(rowsOf(window(), 10, kBlue), std::vector<int>{});
+    chart.onPaint({0, 0, 40, 41});
     EXPECT_TRUE(samepixels(window(), chart.view().screenLayer()));
+}
+
+TEST_F(PlotTest, AClientBelowTwoPixelsStillWorks) {
+    show(1, 1);
+    EXPECT_EQ(get(dispid::kXmax).i4(), 2);
+    plot({0, 1, 2});
+    put(dispid::kScrollMode, Variant::fromBool(false));
+    plot({0, 1, 2});
+    chart.call(dispid::kCopyToClipboard);
+    ASSERT_TRUE(site.clipboard.has_value());
+    EXPECT_EQ(site.clipboard->width(), 2);
 }
 
 }  // namespace
