@@ -3,16 +3,23 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "fft/audio_fft_kernel.h"
+#include "fft/audio_fft_paths.h"
+
 namespace velmora::AudioFFT {
 
 namespace {
 
-// The twiddle recurrence restarts at (1, 0) in every block of a stage, so each stage's sequence
-// is computed once. Stage with half size h keeps its h factors at [h, 2h).
+using detail::Path;
+
 struct Tables {
     alignas(64) std::array<int32_t, kPoints> revTab{};
+    // The twiddle recurrence restarts at (1, 0) in every block of a stage, so each stage's
+    // sequence is computed once, by the same recurrence. Stage with half size h keeps its h
+    // factors at [h, 2h).
     alignas(64) std::array<float, kPoints> twiddleRe{};
     alignas(64) std::array<float, kPoints> twiddleIm{};
+    Path fastest = Path::Portable;
 };
 
 Tables makeTables() {
@@ -36,6 +43,9 @@ Tables makeTables() {
             wr = wr - temp;
         }
     }
+    if (__builtin_cpu_supports("avx2")) {
+        t.fastest = Path::Avx2;
+    }
     return t;
 }
 
@@ -44,24 +54,13 @@ const Tables& tables() {
     return t;
 }
 
-// One stage of butterflies with the same operations, in the same order, as the recurrence form;
-// only the twiddle factors come from the table. Written as flat loops over separate arrays so
-// the compiler can vectorise them.
-void stage(float* re, float* im, int half, const float* wr, const float* wi) {
-    for (int i = 0; i < kPoints; i += 2 * half) {
-        float* __restrict rj = re + i;
-        float* __restrict ij = im + i;
-        float* __restrict rk = re + i + half;
-        float* __restrict ik = im + i + half;
-        for (int m = 0; m < half; ++m) {
-            const float tr = wr[m] * rk[m] - wi[m] * ik[m];
-            const float ti = wi[m] * rk[m] + wr[m] * ik[m];
-            rk[m] = rj[m] - tr;
-            ik[m] = ij[m] - ti;
-            rj[m] = rj[m] + tr;
-            ij[m] = ij[m] + ti;
-        }
-    }
+void transformPortable(const Tables& t, const int16_t* x, float* re, float* im) {
+    kernel::transform(x, re, im, t.twiddleRe.data(), t.twiddleIm.data());
+}
+
+[[gnu::target("avx2")]] void transformAvx2(const Tables& t, const int16_t* x, float* re,
+                                           float* im) {
+    kernel::transform(x, re, im, t.twiddleRe.data(), t.twiddleIm.data());
 }
 
 }  // namespace
@@ -84,18 +83,30 @@ const std::array<int32_t, kPoints>& RevTab() {
 }
 
 void FFT1024(std::span<const int16_t> x, std::span<float> re, std::span<float> im) {
+    detail::FFT1024On(tables().fastest, x, re, im);
+}
+
+namespace detail {
+
+bool available(Path path) {
+    return path == Path::Portable || tables().fastest == Path::Avx2;
+}
+
+void FFT1024On(Path path, std::span<const int16_t> x, std::span<float> re, std::span<float> im) {
     if (x.size() < kPoints || re.size() < kPoints || im.size() < kPoints) {
         throw std::invalid_argument("FFT1024 needs arrays of 1024 elements");
     }
-    const Tables& t = tables();
-    for (int i = 0; i < kPoints; ++i) {
-        const int j = t.revTab[i];
-        re[j] = x[i];
-        im[j] = 0;
+    if (!available(path)) {
+        throw std::invalid_argument("FFT1024: code path not supported by this processor");
     }
-    for (int half = 1; half < kPoints; half *= 2) {
-        stage(re.data(), im.data(), half, &t.twiddleRe[half], &t.twiddleIm[half]);
+    const Tables& t = tables();
+    if (path == Path::Avx2) {
+        transformAvx2(t, x.data(), re.data(), im.data());
+    } else {
+        transformPortable(t, x.data(), re.data(), im.data());
     }
 }
+
+}  // namespace detail
 
 }  // namespace velmora::AudioFFT

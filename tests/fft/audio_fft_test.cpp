@@ -6,12 +6,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <numbers>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "fft/audio_fft_paths.h"
 #include "plain_fft1024.h"
 
 namespace {
@@ -84,9 +86,11 @@ TEST(AudioFftTest, RevTabHoldsEveryIndexReversed) {
     }
 }
 
-// Every output of the fast transform equals the operation-by-operation definition, bit for bit
-// (a -0 where the definition gives +0 counts as a difference).
+// Every output of the fast transform, on each code path this processor runs, equals the
+// operation-by-operation definition bit for bit (a -0 where the definition gives +0 counts as a
+// difference).
 TEST(AudioFftTest, MatchesThePlainTranscriptionBitForBit) {
+    using velmora::AudioFFT::detail::Path;
     Samples clipped = tone(7.3, 3 * 32767.0, 0.4);
     Samples nyquist(kN);
     for (int n = 0; n < kN; ++n) {
@@ -114,15 +118,25 @@ TEST(AudioFftTest, MatchesThePlainTranscriptionBitForBit) {
          }()},
         {"clipped tone", clipped},
     };
+    std::vector<Path> paths = {Path::Portable};
+    if (velmora::AudioFFT::detail::available(Path::Avx2)) {
+        paths.push_back(Path::Avx2);
+    } else {
+        std::cout << "[  NOTE    ] no AVX2 here: only the portable path is checked\n";
+    }
     for (const auto& [name, x] : inputs) {
-        const Spectrum got = fast(x);
         Spectrum want;
         plainfft::fft1024(x.data(), want.re.data(), want.im.data());
-        for (int k = 0; k < kN; ++k) {
-            ASSERT_EQ(std::bit_cast<uint32_t>(got.re[k]), std::bit_cast<uint32_t>(want.re[k]))
-                << name << ": re(" << k << ") " << got.re[k] << " vs " << want.re[k];
-            ASSERT_EQ(std::bit_cast<uint32_t>(got.im[k]), std::bit_cast<uint32_t>(want.im[k]))
-                << name << ": im(" << k << ") " << got.im[k] << " vs " << want.im[k];
+        for (Path path : paths) {
+            SCOPED_TRACE(path == Path::Avx2 ? "AVX2" : "portable");
+            Spectrum got;
+            velmora::AudioFFT::detail::FFT1024On(path, x, got.re, got.im);
+            for (int k = 0; k < kN; ++k) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(got.re[k]), std::bit_cast<uint32_t>(want.re[k]))
+                    << name << ": re(" << k << ") " << got.re[k] << " vs " << want.re[k];
+                ASSERT_EQ(std::bit_cast<uint32_t>(got.im[k]), std::bit_cast<uint32_t>(want.im[k]))
+                    << name << ": im(" << k << ") " << got.im[k] << " vs " << want.im[k];
+            }
         }
     }
 }
