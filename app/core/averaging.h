@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace velmora {
 
@@ -12,5 +13,9 @@ enum class FftAverage { None, Low, Med, High };
 // (x/4*3 + memory/4), "med" halves (x/2 + memory/2), "high" smooths most (x/4 + memory/4*3).
 // With "none" x is returned and the memory keeps its value.
 int16_t AverageBin(int16_t x, int16_t& memory, FftAverage average);
+
+// AverageBin for every level with the memory cell of the same index, in place. memory must hold
+// at least as many cells as levels (std::invalid_argument otherwise).
+void averageBins(std::span<int16_t> levels, std::span<int16_t> memory, FftAverage average);
 
 }  // namespace velmora

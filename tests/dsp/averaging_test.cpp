@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,29 @@ TEST(AverageBinTest, ConstantLevelSettles) {
         EXPECT_EQ(memory, c.settled);
         EXPECT_EQ(AverageBin(1000, memory, c.average), c.settled);
     }
+}
+
+TEST(AverageBinsTest, EqualsAverageBinForEveryCell) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> level(0, 32767);
+    std::vector<int16_t> levels(513), memory(513);
+    for (size_t n = 0; n < levels.size(); ++n) {
+        levels[n] = static_cast<int16_t>(level(rng));
+        memory[n] = static_cast<int16_t>(level(rng));
+    }
+    for (FftAverage average :
+         {FftAverage::None, FftAverage::Low, FftAverage::Med, FftAverage::High}) {
+        std::vector<int16_t> batchLevels = levels, batchMemory = memory;
+        std::vector<int16_t> oneLevels = levels, oneMemory = memory;
+        velmora::averageBins(batchLevels, batchMemory, average);
+        for (size_t n = 0; n < levels.size(); ++n) {
+            oneLevels[n] = AverageBin(oneLevels[n], oneMemory[n], average);
+        }
+        EXPECT_EQ(batchLevels, oneLevels);
+        EXPECT_EQ(batchMemory, oneMemory);
+    }
+    std::vector<int16_t> shortMemory(512);
+    EXPECT_THROW(velmora::averageBins(levels, shortMemory, FftAverage::Med), std::invalid_argument);
 }
 
 }  // namespace
