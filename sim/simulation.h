@@ -1,36 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "audio/sound_input.h"
+#include "scene.h"
 
 namespace sim {
-
-// One signal of the RF world.
-struct Signal {
-    double frequencyHz = 0;
-    double levelDbfs = 0;        // at the sound card, attenuator at 0 dB
-    double driftHzPerSecond = 0;  // slow drift, so the waterfall has something to show
-    double keyingPeriodSeconds = 0;  // on/off keying period; 0 = always on
-};
-
-struct Scene {
-    double crystalHz = 125000000;  // the board's DDS crystal
-    std::vector<Signal> signals;
-};
-
-// A scene file that cannot be read; what() names the file and the line.
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A handful of carriers between 500 kHz and 15 MHz.
-Scene defaultScene();
-Scene loadScene(const std::string& path);
 
 // The name under which the simulated board is reached as a HID transport.
 inline constexpr const char* kTransportName = "sim";
@@ -43,5 +22,19 @@ void startSimulation(const Scene& scene, bool paced);
 
 // The simulated sound card of the running simulation (nullptr when none was started).
 std::unique_ptr<audio::SoundInput> makeSoundInput();
+
+// What the simulated board holds, as decoded from the port writes.
+struct BoardState {
+    uint8_t port0 = 0;
+    uint8_t port1 = 0;
+    uint8_t controlByte = 0;  // of the DDS word in effect
+    uint32_t tuningWord = 0;  // in effect since the last frequency update
+    double clockHz = 0;       // the crystal, or six times it with control bit 0 set
+    double outputHz = 0;      // tuningWord x clockHz / 2^32
+    int attenuationDb = 0;    // the attenuator's seven latched bits
+};
+
+// The board of the running simulation (all zero when none was started).
+BoardState boardState();
 
 }  // namespace sim

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "baseband.h"
+#include "board.h"
+#include "input_pipe.h"
+#include "simulation.h"
+
+namespace sim {
+
+// The one simulated receiver of a process: the board, which the HID transport drives, and the
+// RF world behind its mixer, which the sound card records. Safe to use from several threads.
+class Receiver {
+  public:
+    // The board's request codes, as the USB control sends them.
+    enum Request : uint8_t { kWritePort0 = 1, kWritePort1 = 2, kReadPort0 = 3, kReadPort1 = 4 };
+
+    Receiver(const Scene& scene, bool paced);
+
+    // A new scene and pacing on a board just powered up. Open handles stay open.
+    void reset(const Scene& scene, bool paced);
+    bool paced() const;
+
+    // One output report's request. A port read is answered with an input report that reaches
+    // every open handle; an unknown code is ignored.
+    void request(uint8_t code, uint8_t value);
+    // Lets a handle receive the board's input reports for as long as it holds the pipe.
+    void attach(const std::shared_ptr<InputPipe>& pipe);
+
+    // What the mixer hears of the board now.
+    LoSetting loSetting() const;
+    // One buffer of the world as heard through `lo`.
+    void record(const LoSetting& lo, std::span<int16_t> interleaved);
+
+    BoardState boardState() const;
+
+  private:
+    mutable std::mutex mutex_;
+    bool paced_;
+    Board board_;
+    Baseband baseband_;
+    std::vector<std::weak_ptr<InputPipe>> pipes_;
+};
+
+}  // namespace sim

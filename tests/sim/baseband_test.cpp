@@ -1,0 +1,212 @@
+#include "sim/baseband.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "tone.h"
+
+namespace simtest {
+namespace {
+
+constexpr double kClock = 125e6;
+constexpr double kLo = 7000000;
+constexpr double kBin = 46.875;
+constexpr double kSilent = -std::numeric_limits<double>::infinity();
+
+sim::Scene quietScene(std::vector<sim::Signal> signals) {
+    sim::Scene scene;
+    scene.noiseDbfs = kSilent;
+    scene.dcOffsetDbfs = kSilent;
+    scene.signals = std::move(signals);
+    return scene;
+}
+
+sim::LoSetting loAt(double hz, int attenuationDb = 0) {
+    return {hz, kClock, 0, false, attenuationDb};
+}
+
+std::vector<int16_t> record(sim::Baseband& baseband, const sim::LoSetting& lo) {
+    std::vector<int16_t> buffer(2048);
+    baseband.generate(lo, buffer);
+    return buffer;
+}
+
+struct InBandCase {
+    const char* what;
+    double outputHz;
+    double signalHz;
+    double basebandHz;  // 0 = the signal must not be heard
+    double gain;        // relative to the scene level
+};
+
+TEST(Baseband, HearsSignalsWithin24KHzOfEitherDdsTone) {
+    const double imageLo = kClock - kLo;
+    const double nyquistLo = kClock - 22954;  // a negative word: the strong tone is at 22954 Hz
+    const InBandCase cases[] = {
+        {"above the LO", kLo, kLo + 214 * kBin, 214 * kBin, 1},
+        {"below the LO", kLo, kLo - 106 * kBin, -106 * kBin, 1},
+        {"at the band edge", kLo, kLo + 511 * kBin, 511 * kBin, 1},
+        {"24 kHz away", kLo, kLo + 24000, 0, 0},
+        {"far away", kLo, kLo + 100000, 0, 0},
+        {"near the image, inverted", kLo, imageLo + 42 * kBin, -42 * kBin,
+         sinc(imageLo / kClock) / sinc(kLo / kClock)},
+        {"beyond half the clock", nyquistLo, 22954 + 42 * kBin, -42 * kBin, 1},
+        {"its weak tone", nyquistLo, nyquistLo + 10 * kBin, 10 * kBin,
+         sinc(nyquistLo / kClock) / sinc(22954 / kClock)},
+    };
+    for (const InBandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Baseband baseband(quietScene({{c.signalHz, -20, 0, 0}}));
+        const std::vector<int16_t> buffer = record(baseband, loAt(c.outputHz));
+        if (c.gain == 0) {
+            EXPECT_TRUE(
+                std::all_of(buffer.begin(), buffer.end(), [](int16_t v) { return v == 0; }));
+            continue;
+        }
+        // All of the buffer is the one tone: its samples follow the phasor from phase 0.
+        const double amplitude = amplitudeOf(-20) * c.gain;
+        for (size_t n = 0; n < 1024; ++n) {
+            const double phase = 2 * M_PI * c.basebandHz * static_cast<double>(n) / kRate;
+            ASSERT_NEAR(buffer[2 * n], amplitude * std::cos(phase), 0.51) << n;
+            ASSERT_NEAR(buffer[2 * n + 1], amplitude * std::sin(phase), 0.51) << n;
+        }
+    }
+}
+
+TEST(Baseband, SignalsAddUpAtTheirLevels) {
+    sim::Baseband baseband(quietScene({{kLo + 20 * kBin, -10, 0, 0},
+                                       {kLo - 300 * kBin, -30, 0, 0},
+                                       {kLo + 480 * kBin, -50, 0, 0}}));
+    const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
+    EXPECT_NEAR(std::abs(toneAt(buffer, 20 * kBin)), amplitudeOf(-10), 0.5);
+    EXPECT_NEAR(std::abs(toneAt(buffer, -300 * kBin)), amplitudeOf(-30), 0.5);
+    EXPECT_NEAR(std::abs(toneAt(buffer, 480 * kBin)), amplitudeOf(-50), 0.5);
+}
+
+TEST(Baseband, PhaseRunsOnFromBufferToBufferAcrossALoChange) {
+    // Off the bin grid, so that a restarted phase would show.
+    const double signalHz = kLo + 1234.5;
+    const double newLo = kLo - 3000.25;
+    sim::Baseband baseband(quietScene({{signalHz, -6, 0, 0}}));
+    const double amplitude = amplitudeOf(-6);
+    const std::vector<int16_t> first = record(baseband, loAt(kLo));
+    const std::vector<int16_t> second = record(baseband, loAt(kLo));
+    const std::vector<int16_t> third = record(baseband, loAt(newLo));
+    for (size_t n = 0; n < 1024; ++n) {
+        const double t = static_cast<double>(n) / kRate;
+        const double buffer = 1024 / kRate;
+        ASSERT_NEAR(first[2 * n], amplitude * std::cos(2 * M_PI * 1234.5 * t), 0.51);
+        ASSERT_NEAR(second[2 * n], amplitude * std::cos(2 * M_PI * 1234.5 * (t + buffer)), 0.51);
+        const double phase = 1234.5 * 2 * buffer + (signalHz - newLo) * t;
+        ASSERT_NEAR(third[2 * n], amplitude * std::cos(2 * M_PI * phase), 0.51);
+        ASSERT_NEAR(third[2 * n + 1], amplitude * std::sin(2 * M_PI * phase), 0.51);
+    }
+}
+
+TEST(Baseband, DdsPhaseOffsetTurnsTheTone) {
+    sim::Baseband baseband(quietScene({{kLo + 64 * kBin, -6, 0, 0}}));
+    const std::vector<int16_t> buffer = record(baseband, {kLo, kClock, 0.25, false, 0});
+    EXPECT_NEAR(std::arg(toneAt(buffer, 64 * kBin)), -M_PI / 2, 1e-4);
+}
+
+TEST(Baseband, PoweredDownDdsHearsNothing) {
+    sim::Baseband baseband(quietScene({{kLo + 64 * kBin, -6, 0, 0}}));
+    const std::vector<int16_t> buffer = record(baseband, {kLo, kClock, 0, true, 0});
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](int16_t v) { return v == 0; }));
+}
+
+TEST(Baseband, AttenuatorLowersSignalsButNotNoiseOrDcOffset) {
+    sim::Scene scene = quietScene({{kLo + 100 * kBin, -3, 0, 0}});
+    scene.dcOffsetDbfs = -60;
+    for (int attenuation : {0, 1, 20, 45, 127}) {
+        SCOPED_TRACE(attenuation);
+        sim::Baseband baseband(scene);
+        const std::vector<int16_t> buffer = record(baseband, loAt(kLo, attenuation));
+        EXPECT_NEAR(std::abs(toneAt(buffer, 100 * kBin)), amplitudeOf(-3 - attenuation), 0.5);
+        EXPECT_NEAR(toneAt(buffer, 0).real(), amplitudeOf(-60), 0.5);
+    }
+}
+
+TEST(Baseband, NoiseFloorHasItsLevelAndRepeatsWithTheSeed) {
+    sim::Scene scene = quietScene({});
+    scene.noiseDbfs = -50;
+    sim::Baseband baseband(scene, 7);
+    sim::Baseband twin(scene, 7);
+    sim::Baseband other(scene, 8);
+    double sum = 0;
+    double squares = 0;
+    int count = 0;
+    for (int k = 0; k < 16; ++k) {
+        const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
+        EXPECT_EQ(buffer, record(twin, loAt(kLo)));
+        EXPECT_NE(buffer, record(other, loAt(kLo)));
+        for (int16_t v : buffer) {
+            sum += v;
+            squares += static_cast<double>(v) * v;
+            ++count;
+        }
+    }
+    const double sineRms = 32767 / std::sqrt(2.0);
+    EXPECT_NEAR(20 * std::log10(std::sqrt(squares / count) / sineRms), -50, 0.2);
+    EXPECT_NEAR(sum / count, 0, 1);
+}
+
+TEST(Baseband, DcOffsetSitsAtTheLo) {
+    sim::Scene scene = quietScene({});
+    scene.dcOffsetDbfs = -60;
+    sim::Baseband baseband(scene);
+    const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
+    const int16_t dc = static_cast<int16_t>(std::lround(amplitudeOf(-60)));
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [&](int16_t v) { return v == dc; }));
+}
+
+TEST(Baseband, ClipsAtFullScale) {
+    sim::Baseband baseband(quietScene({{kLo + 64 * kBin, 6, 0, 0}}));
+    const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
+    const double amplitude = amplitudeOf(6);
+    for (size_t n = 0; n < 1024; ++n) {
+        const double exact = amplitude * std::cos(2 * M_PI * 64 * static_cast<double>(n) / 1024);
+        ASSERT_NEAR(buffer[2 * n], std::clamp(exact, -32768.0, 32767.0), 0.51) << n;
+    }
+    EXPECT_EQ(*std::max_element(buffer.begin(), buffer.end()), 32767);
+    EXPECT_EQ(*std::min_element(buffer.begin(), buffer.end()), -32768);
+}
+
+TEST(Baseband, KeyedSignalIsOnForTheFirstHalfOfEachPeriod) {
+    // 20 ms on, 20 ms off: 960 frames each.
+    sim::Baseband baseband(quietScene({{kLo + 64 * kBin, -6, 0, 0.04}}));
+    std::vector<int16_t> buffers;
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
+        buffers.insert(buffers.end(), buffer.begin(), buffer.end());
+    }
+    for (size_t n = 0; n < 3 * 1024; ++n) {
+        // The edges themselves fall either way with rounding.
+        if (n % 960 == 0)
+            continue;
+        const bool on = n % 1920 < 960;
+        const double amplitude = std::hypot(buffers[2 * n], buffers[2 * n + 1]);
+        if (on)
+            ASSERT_NEAR(amplitude, amplitudeOf(-6), 1) << n;
+        else
+            ASSERT_EQ(amplitude, 0) << n;
+    }
+}
+
+TEST(Baseband, DriftingSignalMovesWithRecordedTime) {
+    // 1000 Hz per second: after 47 buffers (1.0027 s) the carrier has moved 1002.7 Hz.
+    sim::Baseband baseband(quietScene({{kLo + 64 * kBin, -6, 1000, 0}}));
+    for (int k = 0; k < 47; ++k)
+        record(baseband, loAt(kLo));
+    EXPECT_NEAR(baseband.seconds(), 47 * 1024 / kRate, 1e-12);
+    const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
+    const double moved = 1000 * 47 * 1024 / kRate;
+    EXPECT_NEAR(std::abs(toneAt(buffer, 64 * kBin + moved)), amplitudeOf(-6), 0.5);
+}
+
+}  // namespace
+}  // namespace simtest

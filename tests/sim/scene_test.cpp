@@ -1,0 +1,110 @@
+#include "sim/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace simtest {
+namespace {
+
+sim::Scene parse(const std::string& text) {
+    std::istringstream in(text);
+    return sim::parseScene(in, "test.scene");
+}
+
+TEST(Scene, ReadsSettingsSignalsAndComments) {
+    const sim::Scene scene = parse(
+        "# a comment\n"
+        "\n"
+        "crystal 2e7   # the crystal\n"
+        "  noise -80\n"
+        "dc\t-55.5\n"
+        "signal 7000000 -30\n"
+        "signal 7.0125e6 -45 drift 2\n"
+        "signal 3525000 -50 keying 1.5 drift -0.25\n");
+    EXPECT_EQ(scene.crystalHz, 2e7);
+    EXPECT_EQ(scene.noiseDbfs, -80);
+    EXPECT_EQ(scene.dcOffsetDbfs, -55.5);
+    ASSERT_EQ(scene.signals.size(), 3u);
+    EXPECT_EQ(scene.signals[0].frequencyHz, 7000000);
+    EXPECT_EQ(scene.signals[0].levelDbfs, -30);
+    EXPECT_EQ(scene.signals[0].driftHzPerSecond, 0);
+    EXPECT_EQ(scene.signals[0].keyingPeriodSeconds, 0);
+    EXPECT_EQ(scene.signals[1].frequencyHz, 7012500);
+    EXPECT_EQ(scene.signals[1].driftHzPerSecond, 2);
+    EXPECT_EQ(scene.signals[2].keyingPeriodSeconds, 1.5);
+    EXPECT_EQ(scene.signals[2].driftHzPerSecond, -0.25);
+}
+
+TEST(Scene, SettingsNotGivenKeepTheirDefaults) {
+    const sim::Scene scene = parse("signal 1000000 -20\n");
+    const sim::Scene defaults;
+    EXPECT_EQ(scene.crystalHz, 125000000);
+    EXPECT_EQ(scene.noiseDbfs, defaults.noiseDbfs);
+    EXPECT_EQ(scene.dcOffsetDbfs, defaults.dcOffsetDbfs);
+}
+
+struct BadScene {
+    const char* text;
+    const char* message;  // what() must hold it
+};
+
+TEST(Scene, BadLinesAreReportedWithFileAndLineNumber) {
+    const BadScene cases[] = {
+        {"sigal 7000000 -30\n", "test.scene:1: unknown keyword \"sigal\""},
+        {"\n# fine\nsignal 7000000\n", "test.scene:3: missing level"},
+        {"signal\n", "test.scene:1: missing frequency"},
+        {"signal 7,000,000 -30\n", "test.scene:1: frequency \"7,000,000\" is not a number"},
+        {"signal 7000000 loud\n", "test.scene:1: level \"loud\" is not a number"},
+        {"signal 7000000 -30dB\n", "test.scene:1: level \"-30dB\" is not a number"},
+        {"signal 0 -30\n", "test.scene:1: frequency must be above 0"},
+        {"signal 7000000 nan\n", "test.scene:1: level \"nan\" is not a number"},
+        {"signal 7000000 -30 keying 0\n", "test.scene:1: keying period must be above 0"},
+        {"signal 7000000 -30 drift\n", "test.scene:1: missing drift"},
+        {"signal 7000000 -30 drift 1 drift 2\n", "test.scene:1: drift given twice"},
+        {"signal 7000000 -30 fade 3\n", "test.scene:1: unknown signal option \"fade\""},
+        {"crystal -1\n", "test.scene:1: crystal must be above 0"},
+        {"crystal 125000000 x6\n", "test.scene:1: unexpected \"x6\""},
+        {"crystal 1e8\nnoise -70\ncrystal 2e7\n",
+         "test.scene:3: crystal given twice (first on line 1)"},
+        {"noise inf\n", "test.scene:1: noise \"inf\" is not a number"},
+    };
+    for (const BadScene& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const sim::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Scene, MissingFileNamesIt) {
+    try {
+        sim::loadScene("/nonexistent/demo.scene");
+        FAIL() << "no error";
+    } catch (const sim::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/demo.scene: cannot be opened"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(Scene, ExampleFileReads) {
+    const sim::Scene scene = sim::loadScene(EXAMPLE_SCENE);
+    EXPECT_EQ(scene.crystalHz, 125000000);
+    EXPECT_GE(scene.signals.size(), 5u);
+}
+
+TEST(Scene, DefaultSceneHasCarriersBetween500KHzAnd15MHz) {
+    const sim::Scene scene = sim::defaultScene();
+    ASSERT_GE(scene.signals.size(), 4u);
+    for (const sim::Signal& signal : scene.signals) {
+        EXPECT_GE(signal.frequencyHz, 500000);
+        EXPECT_LE(signal.frequencyHz, 15000000);
+    }
+}
+
+}  // namespace
+}  // namespace simtest
