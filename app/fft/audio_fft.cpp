@@ -1,6 +1,8 @@
 #include "fft/audio_fft.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "fft/audio_fft_kernel.h"
@@ -15,10 +17,8 @@ using detail::Path;
 struct Tables {
     alignas(64) std::array<int32_t, kPoints> revTab{};
     // The twiddle recurrence restarts at (1, 0) in every block of a stage, so each stage's
-    // sequence is computed once, by the same recurrence. Stage with half size h keeps its h
-    // factors at [h, 2h).
-    alignas(64) std::array<float, kPoints> twiddleRe{};
-    alignas(64) std::array<float, kPoints> twiddleIm{};
+    // sequence is computed once, by the same recurrence.
+    kernel::Twiddles twiddles{};
     Path fastest = Path::Portable;
 };
 
@@ -36,12 +36,18 @@ Tables makeTables() {
         float wr = 1;
         float wi = 0;
         for (int m = 0; m < half; ++m) {
-            t.twiddleRe[half + m] = wr;
-            t.twiddleIm[half + m] = wi;
+            t.twiddles.re[half + m] = wr;
+            t.twiddles.im[half + m] = wi;
             const float temp = alpha * wr + beta * wi;
             wi = wi - (alpha * wi - beta * wr);
             wr = wr - temp;
         }
+    }
+    for (int n = 1; n < 8; ++n) {
+        std::fill(std::begin(t.twiddles.splatRe[n]), std::end(t.twiddles.splatRe[n]),
+                  t.twiddles.re[n]);
+        std::fill(std::begin(t.twiddles.splatIm[n]), std::end(t.twiddles.splatIm[n]),
+                  t.twiddles.im[n]);
     }
     if (__builtin_cpu_supports("avx2")) {
         t.fastest = Path::Avx2;
@@ -55,12 +61,12 @@ const Tables& tables() {
 }
 
 void transformPortable(const Tables& t, const int16_t* x, float* re, float* im) {
-    kernel::transform(x, re, im, t.twiddleRe.data(), t.twiddleIm.data());
+    kernel::transform(x, re, im, t.twiddles);
 }
 
 [[gnu::target("avx2")]] void transformAvx2(const Tables& t, const int16_t* x, float* re,
                                            float* im) {
-    kernel::transform(x, re, im, t.twiddleRe.data(), t.twiddleIm.data());
+    kernel::transform(x, re, im, t.twiddles);
 }
 
 }  // namespace

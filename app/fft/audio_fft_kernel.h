@@ -25,6 +25,16 @@ using Int16Mask = int16_t __attribute__((vector_size(16)));
 constexpr int kPoints = 1024;
 constexpr int kTile = 64;
 
+// The twiddle factors as the kernel reads them.
+struct Twiddles {
+    // The sequence of the stage with half size h at [h, 2h).
+    alignas(32) float re[kPoints];
+    alignas(32) float im[kPoints];
+    // Factors 1 to 7 (the stages with half sizes 1, 2 and 4), each repeated over eight lanes.
+    alignas(32) float splatRe[8][8];
+    alignas(32) float splatIm[8][8];
+};
+
 constexpr int reverse3(int v) {
     return (v & 1) << 2 | (v & 2) | (v & 4) >> 2;
 }
@@ -37,9 +47,6 @@ constexpr int reverse4(int v) {
 }
 [[gnu::always_inline]] inline void store(float* p, const Vec& v) {
     std::memcpy(p, &v, sizeof v);
-}
-[[gnu::always_inline]] inline void broadcast(Vec& v, float s) {
-    v = Vec{s, s, s, s, s, s, s, s};
 }
 
 // One butterfly, exactly as the transform defines it, on eight lanes at once.
@@ -101,17 +108,16 @@ constexpr int reverse4(int v) {
 // the twiddles of the stage with half size Half; for Step = Half each butterfly uses one twiddle
 // for all lanes, otherwise (Half = 8 * Step) eight consecutive ones along the lanes.
 template <int Half, int Step>
-[[gnu::always_inline]] inline void tileStage(Vec (&vr)[8], Vec (&vi)[8], const float* twRe,
-                                             const float* twIm) {
+[[gnu::always_inline]] inline void tileStage(Vec (&vr)[8], Vec (&vi)[8], const Twiddles& tw) {
     for (int i = 0; i < 8; i += 2 * Step) {
         for (int m = 0; m < Step; ++m) {
             Vec wr, wi;
             if constexpr (Half == Step) {
-                broadcast(wr, twRe[Half + m]);
-                broadcast(wi, twIm[Half + m]);
+                load(wr, tw.splatRe[Half + m]);
+                load(wi, tw.splatIm[Half + m]);
             } else {
-                load(wr, twRe + Half + 8 * m);
-                load(wi, twIm + Half + 8 * m);
+                load(wr, tw.re + Half + 8 * m);
+                load(wi, tw.im + Half + 8 * m);
             }
             butterfly(vr[i + m], vi[i + m], vr[i + m + Step], vi[i + m + Step], wr, wi);
         }
@@ -120,16 +126,16 @@ template <int Half, int Step>
 
 // Stages 1 to 6 of one tile of 64 points (8 blocks of 8). On entry vector r, lane j holds point
 // r of block reverse3(j); the lane order is undone when the tile is turned into rows.
-[[gnu::always_inline]] inline void tileStages(Vec (&vr)[8], float* re, float* im, const float* twRe,
-                                              const float* twIm) {
+[[gnu::always_inline]] inline void tileStages(Vec (&vr)[8], float* re, float* im,
+                                              const Twiddles& tw) {
     Vec vi[8];
     for (Vec& v : vi) {
         v = Vec{};
     }
     // Half sizes 1, 2 and 4 pair whole vectors.
-    tileStage<1, 1>(vr, vi, twRe, twIm);
-    tileStage<2, 2>(vr, vi, twRe, twIm);
-    tileStage<4, 4>(vr, vi, twRe, twIm);
+    tileStage<1, 1>(vr, vi, tw);
+    tileStage<2, 2>(vr, vi, tw);
+    tileStage<4, 4>(vr, vi, tw);
     transpose(vr);
     transpose(vi);
     // Rows in point order: row b holds points 8b..8b+7 of the tile.
@@ -140,9 +146,9 @@ template <int Half, int Step>
         ri[b] = vi[reverse3(b)];
     }
     // Half sizes 8, 16 and 32 pair rows.
-    tileStage<8, 1>(rr, ri, twRe, twIm);
-    tileStage<16, 2>(rr, ri, twRe, twIm);
-    tileStage<32, 4>(rr, ri, twRe, twIm);
+    tileStage<8, 1>(rr, ri, tw);
+    tileStage<16, 2>(rr, ri, tw);
+    tileStage<32, 4>(rr, ri, tw);
     for (int b = 0; b < 8; ++b) {
         store(re + 8 * b, rr[b]);
         store(im + 8 * b, ri[b]);
@@ -152,8 +158,7 @@ template <int Half, int Step>
 // Stages with half sizes `half` and 2 * half together: each group of four vectors a, b, c, d,
 // `half` apart, takes the butterflies (a, b) and (c, d) of the first stage and then (a, c) and
 // (b, d) of the second.
-[[gnu::always_inline]] inline void twoStages(int half, float* re, float* im, const float* twRe,
-                                             const float* twIm) {
+[[gnu::always_inline]] inline void twoStages(int half, float* re, float* im, const Twiddles& tw) {
     for (int i = 0; i < kPoints; i += 4 * half) {
         for (int m = 0; m < half; m += 8) {
             const int a = i + m;
@@ -169,15 +174,15 @@ template <int Half, int Step>
             load(ci, im + c);
             load(dr, re + d);
             load(di, im + d);
-            load(wr, twRe + half + m);
-            load(wi, twIm + half + m);
+            load(wr, tw.re + half + m);
+            load(wi, tw.im + half + m);
             butterfly(ar, ai, br, bi, wr, wi);
             butterfly(cr, ci, dr, di, wr, wi);
-            load(wr, twRe + 2 * half + m);
-            load(wi, twIm + 2 * half + m);
+            load(wr, tw.re + 2 * half + m);
+            load(wi, tw.im + 2 * half + m);
             butterfly(ar, ai, cr, ci, wr, wi);
-            load(wr, twRe + 3 * half + m);
-            load(wi, twIm + 3 * half + m);
+            load(wr, tw.re + 3 * half + m);
+            load(wi, tw.im + 3 * half + m);
             butterfly(br, bi, dr, di, wr, wi);
             store(re + a, ar);
             store(im + a, ai);
@@ -191,10 +196,9 @@ template <int Half, int Step>
     }
 }
 
-// x(0..1023) into re, im. twRe/twIm hold the twiddle sequence of the stage with half size h at
-// [h, 2h).
+// x(0..1023) into re, im.
 [[gnu::always_inline]] inline void transform(const int16_t* x, float* re, float* im,
-                                             const float* twRe, const float* twIm) {
+                                             const Twiddles& tw) {
     // Point n of the transform receives x(RevTab(n)). With n = 64t + 8b + r, RevTab(n) =
     // 128 * reverse3(r) + 16 * reverse3(b) + reverse4(t): row 8 * reverse3(r) + reverse3(b),
     // column reverse4(t) of x seen as 64 rows of 16. So tile t is column reverse4(t).
@@ -220,11 +224,11 @@ template <int Half, int Step>
                 std::memcpy(&s, &columns[c][8 * reverse3(r)], sizeof s);
                 vr[r] = __builtin_convertvector(s, Vec);
             }
-            tileStages(vr, re + kTile * tile, im + kTile * tile, twRe, twIm);
+            tileStages(vr, re + kTile * tile, im + kTile * tile, tw);
         }
     }
-    twoStages(64, re, im, twRe, twIm);
-    twoStages(256, re, im, twRe, twIm);
+    twoStages(64, re, im, tw);
+    twoStages(256, re, im, tw);
 }
 
 }  // namespace velmora::AudioFFT::kernel
