@@ -49,9 +49,11 @@ Tables makeTables() {
         std::fill(std::begin(t.twiddles.splatIm[n]), std::end(t.twiddles.splatIm[n]),
                   t.twiddles.im[n]);
     }
+#if defined(__x86_64__) || defined(__i386__)
     if (__builtin_cpu_supports("avx2")) {
         t.fastest = Path::Avx2;
     }
+#endif
     return t;
 }
 
@@ -64,10 +66,17 @@ void transformPortable(const Tables& t, const int16_t* x, float* re, float* im) 
     kernel::transform(x, re, im, t.twiddles);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void transformAvx2(const Tables& t, const int16_t* x, float* re,
                                            float* im) {
     kernel::transform(x, re, im, t.twiddles);
 }
+#else
+// Other processors have the portable path only; available() never offers this one.
+void transformAvx2(const Tables& t, const int16_t* x, float* re, float* im) {
+    transformPortable(t, x, re, im);
+}
+#endif
 
 }  // namespace
 
