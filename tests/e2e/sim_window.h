@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/app_fakes.h"
+#include "core/main_controls.h"
+#include "core/main_panel.h"
+#include "core/main_window.h"
+#include "numtext/numtext.h"
+#include "sim/simulation.h"
+
+namespace e2e {
+
+// Hertz between two FFT bins.
+inline constexpr double kBinHz = 48000.0 / 1024;
+// The Blackman-Harris window's coherent gain (its first coefficient), the program's default.
+inline constexpr double kCoherentGain = 0.35875;
+
+// The level the program shows for a carrier of `dbfs` centred on a bin: a full-scale cosine of
+// amplitude 32767 gives a bin magnitude of 32767 x 512 x the coherent gain, shown as
+// 20 log10(magnitude / 256) + 12.041 dB on a scale whose top is 100 dB.
+inline double predictedLevelDb(double dbfs) {
+    return dbfs + 20 * std::log10(32767.0 * 512 * kCoherentGain / 256) + 12.041 - 100;
+}
+
+// The main window on the real control libraries of the test's folder and the unpaced
+// simulated receiver, with a fresh program folder of its own.
+class SimWindow : public ::testing::Test {
+  protected:
+    SimWindow()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("velmora-e2e-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          panel(velmora::makeMainPanel()) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~SimWindow() override {
+        window.reset();
+        controls.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Starts the simulation on `scene`, then the window, which loads the board at start-up.
+    void start(const sim::Scene& scene) {
+        sim::startSimulation(scene, false);
+        const std::string binFolder =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        controls = std::make_unique<velmora::MainWindowControls>(host, binFolder, "sim");
+        window = std::make_unique<velmora::MainWindow>(
+            *panel, controls->controls(), host, [] { return sim::makeSoundInput(); },
+            folder_.string());
+        window->Form_Load();
+        ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+    }
+
+    velmora::StateRecord& st() { return window->st; }
+
+    void setLo(double hz) {
+        panel->setText("Text2", numtext::grouped(hz));
+        panel->click("Command20");
+    }
+
+    // Runs passes; after each the board must hold the word the program computed last.
+    void passes(int count) {
+        for (int k = 0; k < count; ++k) {
+            panel->click("btnStart");
+            ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+            ASSERT_EQ(sim::boardState().tuningWord, std::stoul(st().TuneHex, nullptr, 16))
+                << "pass " << k << " in state " << st().CalState;
+        }
+    }
+
+    double levelDb(int point) { return st().Disp[point] / 327.67 - 100; }
+
+    // The loudest trace point within `reach` of `point`.
+    int peakNear(double point, int reach) {
+        const int centre = static_cast<int>(std::lround(point));
+        int best = std::max(0, centre - reach);
+        for (int p = best; p <= std::min(511, centre + reach); ++p) {
+            if (st().Disp[p] > st().Disp[best])
+                best = p;
+        }
+        return best;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<velmora::PanelModel> panel;
+    apptest::FakeHost host;
+    std::unique_ptr<velmora::MainWindowControls> controls;
+    std::unique_ptr<velmora::MainWindow> window;
+};
+
+}  // namespace e2e
