@@ -1,6 +1,5 @@
 #include "core/fft_window.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,11 +39,14 @@ void applyWindow(const WindowTable& window, std::span<const int16_t> rawBuf,
         throw std::invalid_argument("applyWindow needs 1024 frames and 1024 samples");
     }
     // A 16-bit sample times a Single is exact in double precision, so the only rounding is the
-    // final one. The filled windows never exceed 1; the clamp only keeps a foreign table from
-    // overflowing the Integer.
+    // final one. The filled windows never exceed 1; the limits only keep a foreign table (values
+    // above 1, infinities, NaN) from overflowing the Integer.
     for (int n = 0; n < kWindowPoints; ++n) {
         const double product = static_cast<double>(rawBuf[2 * n]) * window[n];
-        isamp[n] = static_cast<int16_t>(std::clamp(roundHalfEvenSmall(product), -32768.0, 32767.0));
+        const double rounded = roundHalfEvenSmall(product);
+        const double limited =
+            rounded > -32768.0 ? (rounded < 32767.0 ? rounded : 32767.0) : -32768.0;
+        isamp[n] = static_cast<int16_t>(limited);
     }
 }
 

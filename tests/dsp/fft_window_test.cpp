@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -93,6 +94,22 @@ TEST_F(WindowTest, FullScaleSampleAtTheCentreStaysInRange) {
         EXPECT_EQ(isamp[511], -32768);
         EXPECT_EQ(isamp[512], 32767);
         EXPECT_EQ(isamp[0], 0);
+    }
+}
+
+// A table that is not one of the three may hold anything; the samples still stay Integers.
+TEST_F(WindowTest, ForeignTableValuesSaturate) {
+    WindowTable odd{};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {2.0f, -2.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+    const int16_t out[] = {32767, -32768, 32767, -32768, -32768};
+    for (int n = 0; n < 5; ++n) {
+        odd[n] = values[n];
+        rawBuf[2 * n] = 30000;
+    }
+    applyWindow(odd, rawBuf, isamp);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(isamp[n], out[n]) << n;
     }
 }
 
