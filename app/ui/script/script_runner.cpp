@@ -1,0 +1,291 @@
+#include "ui/script/script_runner.h"
+
+#include <algorithm>
+
+namespace velmora::script {
+
+namespace {
+
+// A line that fails while it runs; its text is the reason.
+class LineFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The Run button's loop ends only when something sets RunFlag to 0.
+constexpr const char* kRunButton = "Command25";
+
+bool clickable(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
+           kind == ControlKind::OptionButton || kind == ControlKind::MenuItem;
+}
+
+bool hasProperty(ControlKind kind, Property property) {
+    switch (property) {
+        case Property::Caption:
+            return kind != ControlKind::TextBox;
+        case Property::Text:
+            return kind == ControlKind::TextBox;
+        case Property::Value:
+            return kind == ControlKind::CheckBox || kind == ControlKind::OptionButton;
+        case Property::Checked:
+            return kind == ControlKind::CheckBox || kind == ControlKind::MenuItem;
+        case Property::Enabled:
+            return true;
+    }
+    return false;
+}
+
+std::string propertyText(const PanelModel& panel, const std::string& name, Property property) {
+    const PanelControl& control = panel.control(name);
+    switch (property) {
+        case Property::Caption:
+            return control.caption;
+        case Property::Text:
+            return control.text;
+        case Property::Value:
+            return std::to_string(control.value);
+        case Property::Enabled:
+            return control.enabled ? "1" : "0";
+        case Property::Checked:
+            return panel.isChecked(name) ? "1" : "0";
+    }
+    return {};
+}
+
+std::string propertyPath(const Command& command) {
+    return command.control + "." + std::string(propertyName(command.property));
+}
+
+void checkCommand(const Command& command, const PanelModel& panel) {
+    switch (command.verb) {
+        case Verb::Start:
+        case Verb::RunUntilStopped:
+        case Verb::Wait:
+        case Verb::ExpectMessage:
+        case Verb::SavePng:
+            return;
+        case Verb::Set:
+        case Verb::Click:
+        case Verb::Choose:
+        case Verb::Print:
+        case Verb::Expect:
+        case Verb::ExpectMatch:
+            break;
+    }
+    const std::string& name = command.control;
+    if (!panel.has(name))
+        throw ScriptError(command.line, "unknown control " + name);
+    const ControlKind kind = panel.control(name).kind;
+    switch (command.verb) {
+        case Verb::Set:
+            if (kind != ControlKind::TextBox)
+                throw ScriptError(command.line, name + " is not a text box");
+            return;
+        case Verb::Click:
+            if (!clickable(kind))
+                throw ScriptError(command.line, name + " cannot be clicked");
+            if (name == kRunButton) {
+                throw ScriptError(command.line, name +
+                                                    " starts the Run loop, which only Stop ends: "
+                                                    "use run-until-stopped LIMIT");
+            }
+            return;
+        case Verb::Choose:
+            if (kind != ControlKind::MenuItem)
+                throw ScriptError(command.line, name + " is not a menu item");
+            return;
+        default:
+            if (!hasProperty(kind, command.property)) {
+                throw ScriptError(command.line,
+                                  name + " has no " + std::string(propertyName(command.property)));
+            }
+            return;
+    }
+}
+
+}  // namespace
+
+void checkScript(const Script& script, const PanelModel& panel) {
+    for (const Command& command : script.commands)
+        checkCommand(command, panel);
+}
+
+ScriptRunner::ScriptRunner(PanelModel& panel, ScriptSession& session, std::ostream& out)
+    : panel_(panel), session_(session), out_(out) {}
+
+std::optional<Failure> ScriptRunner::unansweredMessage() const {
+    if (session_.unanswered().empty())
+        return std::nullopt;
+    const ScriptSession::Message& message = session_.unanswered().front();
+    return Failure{message.line,
+                   std::string(message.line == 0 ? "start-up showed" : "this line showed") +
+                       " a message box that no expect-message answers: " + message.title + ": " +
+                       message.text};
+}
+
+std::optional<Failure> ScriptRunner::run(const Script& script) {
+    for (const Command& command : script.commands) {
+        // A message box is answered by the expect-message lines right after the line that
+        // showed it.
+        if (command.verb != Verb::ExpectMessage) {
+            if (auto failure = unansweredMessage())
+                return failure;
+        }
+        if (session_.hasEnded())
+            return Failure{command.line, "the program has ended before this line"};
+        session_.setLine(command.line);
+        try {
+            execute(command);
+        } catch (const std::exception& e) {
+            session_.takeProblem();
+            return Failure{command.line, e.what()};
+        }
+        if (auto problem = session_.takeProblem())
+            return Failure{command.line, *problem};
+        // Lets the window show what the line did.
+        session_.doEvents();
+    }
+    return unansweredMessage();
+}
+
+void ScriptRunner::requireEnabled(const std::string& control) const {
+    if (!panel_.isEnabled(control))
+        throw LineFailure(control + " is disabled");
+}
+
+void ScriptRunner::execute(const Command& command) {
+    switch (command.verb) {
+        case Verb::Set:
+            requireEnabled(command.control);
+            panel_.setText(command.control, command.text);
+            return;
+        case Verb::Click:
+            requireEnabled(command.control);
+            panel_.click(command.control);
+            return;
+        case Verb::Choose: {
+            requireEnabled(command.control);
+            session_.prepareFileAnswer(command.cancel ? std::nullopt
+                                                      : std::optional<std::string>(command.text));
+            panel_.click(command.control);
+            const bool used = session_.takeFileAnswerUsed();
+            if (auto problem = session_.takeProblem())
+                throw LineFailure(*problem);
+            if (!used)
+                throw LineFailure(command.control + " showed no file dialog");
+            return;
+        }
+        case Verb::Start:
+            passes(command.count);
+            return;
+        case Verb::RunUntilStopped:
+            runUntilStopped(command.duration);
+            return;
+        case Verb::Wait:
+            wait(command.duration);
+            return;
+        case Verb::Print:
+            out_ << propertyPath(command) << ' '
+                 << quote(propertyText(panel_, command.control, command.property)) << std::endl;
+            return;
+        case Verb::Expect:
+        case Verb::ExpectMatch: {
+            const std::string actual = propertyText(panel_, command.control, command.property);
+            const bool exact = command.verb == Verb::Expect;
+            if (exact ? actual == command.text : matchesPattern(actual, command.text))
+                return;
+            throw LineFailure(propertyPath(command) + " is " + quote(actual) +
+                              (exact ? ", expected " : ", which does not match ") +
+                              quote(command.text));
+        }
+        case Verb::ExpectMessage:
+            expectMessage(command);
+            return;
+        case Verb::SavePng:
+            savePng(command);
+            return;
+    }
+}
+
+// Each pass is one click on Start. A pass that shows a message box (a device that fails) ends
+// the passes: the next would only fail again, and the box wants an answer.
+void ScriptRunner::passes(int count) {
+    requireEnabled("btnStart");
+    for (int pass = 0; pass < count; ++pass) {
+        panel_.click("btnStart");
+        if (!session_.unanswered().empty() || session_.hasEnded())
+            return;
+    }
+}
+
+void ScriptRunner::runUntilStopped(std::chrono::milliseconds limit) {
+    requireEnabled(kRunButton);
+    session_.setDeadline(session_.program().now() + limit);
+    try {
+        panel_.click(kRunButton);
+    } catch (...) {
+        session_.clearDeadline();
+        throw;
+    }
+    if (session_.clearDeadline()) {
+        throw LineFailure("the Run loop did not stop by itself within " +
+                          std::to_string(limit.count()) + " ms; Stop was clicked");
+    }
+}
+
+void ScriptRunner::wait(std::chrono::milliseconds duration) {
+    using namespace std::chrono;
+    ScriptHost& program = session_.program();
+    const auto end = program.now() + duration;
+    for (auto now = program.now(); now < end; now = program.now()) {
+        const auto left = ceil<milliseconds>(end - now);
+        session_.waitForEvents(static_cast<int>(std::min<milliseconds::rep>(left.count(), 50)));
+    }
+}
+
+void ScriptRunner::expectMessage(const Command& command) {
+    const std::optional<ScriptSession::Message> message = session_.answer();
+    if (!message)
+        throw LineFailure("no message box to answer");
+    if (command.hasText && message->text != command.text) {
+        throw LineFailure("the message box says " + quote(message->text) + ", expected " +
+                          quote(command.text));
+    }
+}
+
+void ScriptRunner::savePng(const Command& command) {
+    const std::filesystem::path path(command.text);
+    try {
+        session_.program().savePng(command.picture, path);
+    } catch (const std::runtime_error& e) {
+        throw LineFailure("cannot save " + quote(command.text) + ": " + e.what());
+    }
+    std::error_code ec;
+    const std::filesystem::path shown = std::filesystem::absolute(path, ec);
+    out_ << "saved the " << pictureName(command.picture) << " picture to "
+         << (ec ? path : shown).string() << std::endl;
+}
+
+std::string describe(const std::string& fileName, int line, const std::string& reason) {
+    return line > 0 ? fileName + ":" + std::to_string(line) + ": " + reason
+                    : fileName + ": " + reason;
+}
+
+int runScript(const Script& script, PanelModel& panel, ScriptSession& session, std::ostream& out,
+              std::ostream& err) {
+    try {
+        checkScript(script, panel);
+    } catch (const ScriptError& e) {
+        err << describe(script.fileName, e.line(), e.what()) << std::endl;
+        return kExitInvalid;
+    }
+    ScriptRunner runner(panel, session, out);
+    if (const std::optional<Failure> failure = runner.run(script)) {
+        err << describe(script.fileName, failure->line, failure->reason) << std::endl;
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace velmora::script

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/panel_model.h"
+#include "ui/script/script.h"
+#include "ui/script/script_session.h"
+
+namespace velmora::script {
+
+// Exit statuses of a script run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;   // a line failed while the script ran
+inline constexpr int kExitInvalid = 2;  // the script could not run at all (nothing was run)
+
+struct Failure {
+    int line = 0;  // 0: before the first line (a message box of start-up)
+    std::string reason;
+};
+
+// Checks every line against the window's controls before anything runs: an unknown control,
+// an action the control does not have. Raises ScriptError for the first such line.
+void checkScript(const Script& script, const PanelModel& panel);
+
+// Runs the lines of a script in order through the same handlers a user's click runs; the first
+// failing line ends the run. Prints what print and save-png lines say to `out`.
+class ScriptRunner {
+  public:
+    ScriptRunner(PanelModel& panel, ScriptSession& session, std::ostream& out);
+
+    std::optional<Failure> run(const Script& script);
+
+  private:
+    void execute(const Command& command);
+    void requireEnabled(const std::string& control) const;
+    void passes(int count);
+    void runUntilStopped(std::chrono::milliseconds limit);
+    void wait(std::chrono::milliseconds duration);
+    void expectMessage(const Command& command);
+    void savePng(const Command& command);
+    std::optional<Failure> unansweredMessage() const;
+
+    PanelModel& panel_;
+    ScriptSession& session_;
+    std::ostream& out_;
+};
+
+// Checks and runs a script; reports the first failing line to `err` as "FILE:LINE: reason"
+// and returns the exit status.
+int runScript(const Script& script, PanelModel& panel, ScriptSession& session, std::ostream& out,
+              std::ostream& err);
+
+// A failure as "FILE:LINE: reason" ("FILE: reason" for line 0).
+std::string describe(const std::string& fileName, int line, const std::string& reason);
+
+}  // namespace velmora::script

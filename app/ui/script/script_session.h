@@ -1,0 +1,84 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/host.h"
+#include "core/panel_model.h"
+#include "ui/script/script_host.h"
+
+namespace velmora::script {
+
+// The main window's host while a script drives it. Message boxes never block: each is printed
+// as "message: TITLE: TEXT" and waits for an expect-message line to answer it. File dialogs
+// return the file a choose line gives. Event turns go to the program, and end a run that
+// outlives its time limit by clicking Stop, as a user would.
+class ScriptSession : public Host {
+  public:
+    struct Message {
+        std::string title;
+        std::string text;
+        int line = 0;  // the script line that was running when it was shown; 0 = start-up
+    };
+
+    ScriptSession(PanelModel& panel, ScriptHost& program, std::ostream& out);
+
+    ScriptHost& program() { return program_; }
+
+    // The script line now running, to which message boxes are attributed.
+    void setLine(int line) { line_ = line; }
+
+    // Message boxes shown and not yet answered, oldest first.
+    const std::deque<Message>& unanswered() const { return unanswered_; }
+    std::optional<Message> answer();
+
+    // The answer of the next file dialog: a path, or nullopt to cancel it.
+    void prepareFileAnswer(std::optional<std::string> path);
+    // Whether the prepared answer was taken by a dialog; clears it.
+    bool takeFileAnswerUsed();
+
+    // What went wrong in a dialog since the last call (a dialog without an answer, a file to
+    // open that does not exist); clears it.
+    std::optional<std::string> takeProblem();
+
+    // From now on, the first event turn at or after `deadline` clicks Stop.
+    void setDeadline(ScriptHost::Clock::time_point deadline);
+    // Ends the time limit; true when it expired and Stop was clicked.
+    bool clearDeadline();
+
+    bool hasEnded() const { return ended_; }
+
+    // Host.
+    void doEvents() override;
+    void waitForEvents(int milliseconds) override;
+    void messageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
+    std::optional<std::string> openFileDialog(std::string_view title,
+                                              std::string_view filter) override;
+    std::optional<std::string> saveFileDialog(std::string_view title,
+                                              std::string_view filter) override;
+    void endProgram() override;
+    bool setClipboardImage(const raster::Bitmap& image) override;
+    void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
+
+  private:
+    std::optional<std::string> fileDialog(std::string_view title, bool mustExist);
+    void checkDeadline();
+    void note(std::string problem);
+
+    PanelModel& panel_;
+    ScriptHost& program_;
+    std::ostream& out_;
+    int line_ = 0;
+    std::deque<Message> unanswered_;
+    bool answerPrepared_ = false;
+    bool answerUsed_ = false;
+    std::optional<std::string> answer_;
+    std::optional<std::string> problem_;
+    std::optional<ScriptHost::Clock::time_point> deadline_;
+    bool expired_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace velmora::script
