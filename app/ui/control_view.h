@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "automation/control.h"
+#include "core/hosted_control.h"
+
+class QDialog;
+
+namespace velmora::ui {
+
+// Shows a hosted control's window bitmap at its pixel size and hands the control what happens
+// to it: first paint, mouse buttons, moves, double-clicks and the wheel, with the modifiers and
+// the held buttons. A right click that is not the first half of a double-click (which the
+// control may use) opens a menu with the control's property page.
+class ControlView : public QWidget {
+  public:
+    explicit ControlView(HostedControl& control, QWidget* parent = nullptr);
+    ~ControlView() override;
+
+    HostedControl& hosted() { return control_; }
+    // The property page the control describes, as a dialog; nullptr when it has none.
+    std::unique_ptr<QDialog> makePropertyPage(QWidget* parent);
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    void forward(automation::MouseAction action, const QMouseEvent& event);
+    void fitToWindow();
+    void showPropertyMenu();
+
+    HostedControl& control_;
+    bool painted_ = false;
+    bool grabbed_ = false;
+    QTimer propertyMenuTimer_;
+    QPoint propertyMenuAt_;
+};
+
+}  // namespace velmora::ui

@@ -1,0 +1,62 @@
+#include "ui/demo.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
+#include "numtext/numtext.h"
+
+namespace velmora::ui {
+
+namespace {
+
+constexpr double kSpanHz = 24000;
+// Signals this close to the span's edges are hard to see; the LO sits this far below one.
+constexpr double kEdgeHz = 2000;
+
+}  // namespace
+
+double demoStartFrequency(const sim::Scene& scene) {
+    double bestStart = 0;
+    size_t bestCount = 0;
+    double bestLevel = 0;
+    for (const sim::Signal& candidate : scene.signals) {
+        const double start = candidate.frequencyHz - kEdgeHz;
+        size_t count = 0;
+        double strongest = -1e9;
+        for (const sim::Signal& s : scene.signals) {
+            if (s.frequencyHz >= start + kEdgeHz / 2 &&
+                s.frequencyHz <= start + kSpanHz - kEdgeHz) {
+                ++count;
+                strongest = std::max(strongest, s.levelDbfs);
+            }
+        }
+        if (count > bestCount || (count == bestCount && strongest > bestLevel)) {
+            bestStart = start;
+            bestCount = count;
+            bestLevel = strongest;
+        }
+    }
+    return bestStart;
+}
+
+void tuneTo(PanelModel& panel, double startHz) {
+    panel.setText("Text2", numtext::grouped(startHz));
+    panel.click("Option6");
+}
+
+int runPasses(PanelModel& panel, const QtHost& host, int passes) {
+    const size_t messages = host.messages().size();
+    int done = 0;
+    while (done < passes && host.messages().size() == messages && !host.hasEnded()) {
+        panel.click("btnStart");
+        ++done;
+    }
+    return done;
+}
+
+bool saveWindowPicture(QWidget& window, const QString& path) {
+    return window.grab().save(path, "PNG");
+}
+
+}  // namespace velmora::ui

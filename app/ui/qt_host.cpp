@@ -1,0 +1,139 @@
+#include "ui/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <iostream>
+
+namespace velmora::ui {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QImage imageOf(const raster::Bitmap& bitmap) {
+    return QImage(reinterpret_cast<const uchar*>(bitmap.data()), bitmap.width(), bitmap.height(),
+                  static_cast<qsizetype>(bitmap.width()) * 4, QImage::Format_RGBX8888);
+}
+
+QtFileFilter qtFileFilter(std::string_view filter) {
+    const QStringList parts = qs(filter).split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return {qs(filter), {}};
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt reads the patterns from the parentheses of the description; "*.*" would hide
+        // files without an extension there.
+        QString pattern = parts[i + 1].trimmed();
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");
+        QString description = parts[i].trimmed();
+        const qsizetype paren = description.indexOf(QLatin1Char('('));
+        if (paren >= 0)
+            description = description.left(paren).trimmed();
+        filters << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return {filters.join(QStringLiteral(";;")), filters.last()};
+}
+
+QtHost::QtHost(bool interactive) : interactive_(interactive) {}
+
+void QtHost::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// One turn of the event loop that sleeps until an event comes or the time is up; the timer's
+// own event ends the wait.
+void QtHost::waitForEvents(int milliseconds) {
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.start(milliseconds);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtHost::record(std::string_view text, std::string_view title, MessageIcon icon) {
+    messages_.push_back({std::string(text), std::string(title), icon});
+    if (!interactive_)
+        std::cerr << "velmora: [" << title << "] " << text << '\n';
+}
+
+void QtHost::messageBox(std::string_view text, std::string_view title, MessageIcon icon) {
+    record(text, title, icon);
+    if (!interactive_)
+        return;
+    QMessageBox box(qtIcon(icon), qs(title), qs(text), QMessageBox::Ok, window_);
+    box.exec();
+}
+
+std::optional<std::string> QtHost::openFileDialog(std::string_view title, std::string_view filter) {
+    if (!interactive_)
+        return std::nullopt;
+    QtFileFilter qtFilter = qtFileFilter(filter);
+    const QString path =
+        QFileDialog::getOpenFileName(window_, qs(title), {}, qtFilter.filters, &qtFilter.selected);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> QtHost::saveFileDialog(std::string_view title, std::string_view filter) {
+    if (!interactive_)
+        return std::nullopt;
+    QtFileFilter qtFilter = qtFileFilter(filter);
+    const QString path =
+        QFileDialog::getSaveFileName(window_, qs(title), {}, qtFilter.filters, &qtFilter.selected);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+// The event loop ends once the running handler has returned to it.
+void QtHost::endProgram() {
+    ended_ = true;
+    QCoreApplication::exit(0);
+}
+
+bool QtHost::setClipboardImage(const raster::Bitmap& image) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr)
+        return false;
+    clipboard->setImage(imageOf(image).copy());
+    return true;
+}
+
+void QtHost::aboutBox(std::string_view title, std::string_view line, std::string_view button) {
+    record(line, title, MessageIcon::None);
+    if (!interactive_)
+        return;
+    QMessageBox box(QMessageBox::Information, qs(title), qs(line), QMessageBox::NoButton, window_);
+    box.setDefaultButton(box.addButton(qs(button), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+}  // namespace velmora::ui

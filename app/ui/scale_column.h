@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+
+namespace velmora::ui {
+
+// The labels of a scale beside a display, top to bottom: the first centred on the display's
+// first grid row, the last on its last, the others evenly between. The column is taller than
+// the display by margin() above and below, so that the end labels fit; a layout centres the
+// display beside it.
+class ScaleColumn : public QWidget {
+  public:
+    // `firstRow` and `lastRow` are the display rows of the first and the last label.
+    ScaleColumn(std::vector<QLabel*> labels, int firstRow, int lastRow, int displayHeight,
+                QWidget* parent = nullptr);
+
+    int margin() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void place();
+
+    std::vector<QLabel*> labels_;
+    int firstRow_;
+    int lastRow_;
+    int displayHeight_;
+};
+
+}  // namespace velmora::ui

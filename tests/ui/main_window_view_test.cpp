@@ -1,0 +1,312 @@
+#include "ui/main_window_view.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/app_fakes.h"
+#include "core/control_ids.h"
+#include "core/main_panel.h"
+
+namespace {
+
+using velmora::ControlKind;
+using velmora::PanelControl;
+
+// The window as the program builds it, on the real control libraries beside the test (with no
+// board behind the USB control) and a sound input of prepared buffers.
+struct Window {
+    Window()
+        : host(false),
+          panel(velmora::makeMainPanel()),
+          sound(std::make_shared<apptest::FakeSoundInput::Shared>()),
+          controls(host, QCoreApplication::applicationDirPath().toStdString(), "no-board"),
+          logic(
+              *panel, controls.controls(), host,
+              [this] { return std::make_unique<apptest::FakeSoundInput>(sound); },
+              folder.path().toStdString()),
+          view(*panel, logic, controls, host) {
+        view.show();
+    }
+
+    template <typename W>
+    W* widget(const char* name) {
+        return dynamic_cast<W*>(view.widgets().widget(name));
+    }
+
+    // One buffer: I is a cosine at an exact bin of the 1024-point transform, Q is silent.
+    static std::vector<int16_t> tone(int bin, double amplitude) {
+        std::vector<int16_t> buffer(2048, 0);
+        for (int n = 0; n < 1024; ++n) {
+            buffer[2 * n] =
+                static_cast<int16_t>(std::lround(amplitude * std::cos(2 * M_PI * bin * n / 1024)));
+        }
+        return buffer;
+    }
+
+    QTemporaryDir folder;  // the program folder: the parameter file goes here
+    velmora::ui::QtHost host;
+    std::unique_ptr<velmora::PanelModel> panel;
+    std::shared_ptr<apptest::FakeSoundInput::Shared> sound;
+    velmora::MainWindowControls controls;
+    velmora::MainWindow logic;
+    velmora::ui::MainWindowView view;
+};
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// What the view shows as a control's caption or text, and whether its widget is the right kind.
+QString shownCaption(Window& w, const PanelControl& c) {
+    velmora::ui::PanelWidgets& widgets = w.view.widgets();
+    QWidget* widget = widgets.widget(c.name);
+    switch (c.kind) {
+        case ControlKind::Button:
+            if (c.hasPicture) {
+                auto* arrow = qobject_cast<QToolButton*>(widget);
+                if (arrow == nullptr)
+                    return QStringLiteral("<not a tool button>");
+                return arrow->arrowType() == Qt::UpArrow     ? QStringLiteral("up")
+                       : arrow->arrowType() == Qt::DownArrow ? QStringLiteral("down")
+                                                             : QStringLiteral("<no arrow>");
+            }
+            return qobject_cast<QPushButton*>(widget) ? qobject_cast<QPushButton*>(widget)->text()
+                                                      : QStringLiteral("<not a button>");
+        case ControlKind::CheckBox:
+            return qobject_cast<QCheckBox*>(widget) ? qobject_cast<QCheckBox*>(widget)->text()
+                                                    : QStringLiteral("<not a check box>");
+        case ControlKind::OptionButton:
+            return qobject_cast<QRadioButton*>(widget) ? qobject_cast<QRadioButton*>(widget)->text()
+                                                       : QStringLiteral("<not an option>");
+        case ControlKind::TextBox:
+            return qobject_cast<QLineEdit*>(widget) ? qobject_cast<QLineEdit*>(widget)->text()
+                                                    : QStringLiteral("<not a text box>");
+        case ControlKind::Label:
+            return qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                                 : QStringLiteral("<not a label>");
+        case ControlKind::Frame:
+            return qobject_cast<QGroupBox*>(widget) ? qobject_cast<QGroupBox*>(widget)->title()
+                                                    : QStringLiteral("<not a frame>");
+        case ControlKind::Menu:
+            return widgets.menu(c.name) ? widgets.menu(c.name)->title()
+                                        : QStringLiteral("<no menu>");
+        case ControlKind::MenuItem:
+            return widgets.action(c.name) ? widgets.action(c.name)->text()
+                                          : QStringLiteral("<no action>");
+    }
+    return {};
+}
+
+}  // namespace
+
+class MainWindowViewTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init() { window = std::make_unique<Window>(); }
+    void cleanup() { window.reset(); }
+
+    // Every control of the design is on screen with its caption, inside its frame or menu,
+    // and the displays sit left of the controls, the chart above the waterfall.
+    void showsEveryControlInItsPlace() {
+        Window& w = *window;
+        const QList<QAction*> bar = w.view.menuBar()->actions();
+        for (const auto& c : w.panel->controls()) {
+            const QString name = q(c->name);
+            const QString expected = c->hasPicture                     ? q(c->tooltip)
+                                     : c->kind == ControlKind::TextBox ? q(c->text)
+                                                                       : q(c->caption);
+            QCOMPARE(name + ": " + shownCaption(w, *c), name + ": " + expected);
+            if (c->kind == ControlKind::Menu || c->kind == ControlKind::MenuItem) {
+                QAction* action = w.view.widgets().action(c->name);
+                if (c->container.empty()) {
+                    QVERIFY2(bar.contains(action), qPrintable(name));
+                } else {
+                    QVERIFY2(w.view.widgets().menu(c->container)->actions().contains(action),
+                             qPrintable(name));
+                }
+                continue;
+            }
+            QWidget* widget = w.view.widgets().widget(c->name);
+            QVERIFY2(widget->isVisible(), qPrintable(name));
+            QCOMPARE(widget->window(), &w.view);
+            if (!c->container.empty()) {
+                QVERIFY2(w.view.widgets().widget(c->container)->isAncestorOf(widget),
+                         qPrintable(name));
+            }
+        }
+        QCOMPARE(w.view.widgets().action("menuHahn")->isChecked(), true);
+        QCOMPARE(w.view.widgets().action("menuBlackman")->isChecked(), false);
+
+        QCOMPARE(w.view.chart().size(), QSize(512, 261));
+        QCOMPARE(w.view.waterfall().size(), QSize(512, 177));
+        const QRect chart(w.view.chart().mapTo(&w.view, QPoint()), w.view.chart().size());
+        const QRect waterfall(w.view.waterfall().mapTo(&w.view, QPoint()),
+                              w.view.waterfall().size());
+        QVERIFY(chart.bottom() < waterfall.top());
+        QCOMPARE(chart.left(), waterfall.left());
+        for (const char* frame : {"Frame1", "frameFftAve", "frameLo", "frameMemoryLo",
+                                  "frameScanForPeak", "frameRefSpectrum"}) {
+            QWidget* f = w.view.widgets().widget(frame);
+            QVERIFY2(f->mapTo(&w.view, QPoint()).x() > chart.right(), frame);
+        }
+        // The dB scale stands beside the chart: 0 dB at its top, -100 dB at its bottom.
+        QWidget* top = w.view.widgets().widget("Label5");
+        QWidget* bottom = w.view.widgets().widget("Label14");
+        const QRect topAt(top->mapTo(&w.view, QPoint()), top->size());
+        const QRect bottomAt(bottom->mapTo(&w.view, QPoint()), bottom->size());
+        QVERIFY(topAt.right() < chart.left());
+        QVERIFY(topAt.contains(topAt.center().x(), chart.top() + 1));
+        QVERIFY(bottomAt.contains(bottomAt.center().x(), chart.bottom() - 1));
+    }
+
+    // The view follows the model, and typing goes into the model as it happens.
+    void followsTheModelAndWritesTexts() {
+        Window& w = *window;
+        w.panel->setCaptionOf("Command29", "Next");
+        w.panel->setEnabled("Command25", false);
+        w.panel->setMenuChecked("menuBlackman", true);
+        QCOMPARE(w.widget<QPushButton>("Command29")->text(), QStringLiteral("Next"));
+        QVERIFY(!w.widget<QPushButton>("Command25")->isEnabled());
+        QVERIFY(w.view.widgets().action("menuBlackman")->isChecked());
+
+        QLineEdit* lo = w.widget<QLineEdit>("Text2");
+        lo->selectAll();
+        QTest::keyClicks(lo, "7,100,000");
+        QCOMPARE(w.panel->text("Text2"), std::string("7,100,000"));
+    }
+
+    // Start on a sound input with a tone: one pass, and the Peak readout shows it.
+    void startRunsOnePassAndShowsThePeak() {
+        Window& w = *window;
+        w.logic.Form_Load();
+        QLabel* peak = w.widget<QLabel>("Label19");
+        QCOMPARE(peak->text(), QStringLiteral("- - - "));
+        w.sound->nextBuffer = [] { return Window::tone(256, 16000); };
+
+        QTest::mouseClick(w.widget<QPushButton>("btnStart"), Qt::LeftButton);
+
+        QCOMPARE(w.sound->openCount, 1);
+        QCOMPARE(w.host.messages().size(), size_t{0});
+        QCOMPARE(peak->text(), q(w.panel->captionOf("Label19")));
+        QVERIFY2(peak->text().endsWith(QStringLiteral(" dB")), qPrintable(peak->text()));
+        QVERIFY(peak->text() != QStringLiteral("- - - "));
+    }
+
+    // Run loops until Stop is clicked while it runs; the group's buttons come back after it.
+    void stopEndsTheRunLoop() {
+        Window& w = *window;
+        w.logic.Form_Load();
+        // The third buffer queues a click on Stop, as a user's click arrives during a pass.
+        int buffers = 0;
+        bool runEnabledWhileRunning = true;
+        w.sound->nextBuffer = [&] {
+            if (++buffers == 3) {
+                QTimer::singleShot(0, [&] {
+                    runEnabledWhileRunning = w.widget<QPushButton>("Command25")->isEnabled();
+                    QTest::mouseClick(w.widget<QPushButton>("btnStop"), Qt::LeftButton);
+                });
+            }
+            return Window::tone(100, 8000);
+        };
+
+        QTest::mouseClick(w.widget<QPushButton>("Command25"), Qt::LeftButton);
+
+        QCOMPARE(w.logic.st.RunFlag, 0);
+        QCOMPARE(buffers, 3);
+        QVERIFY(!runEnabledWhileRunning);
+        for (const char* name : {"Command25", "cmdExit", "Command29", "Command24"})
+            QVERIFY2(w.widget<QPushButton>(name)->isEnabled(), name);
+        QCOMPARE(w.sound->closeCount, 1);
+    }
+
+    // Start-up leaves the waterfall flat: "3D" clear, "TopTo Bottom" selected and enabled,
+    // "45 Degrees" offered only in relief.
+    void waterfallOptionsAtStartUp() {
+        Window& w = *window;
+        w.logic.Form_Load();
+        QCOMPARE(w.widget<QCheckBox>("Check1")->isChecked(), false);
+        QRadioButton* topToBottom = w.widget<QRadioButton>("Option4");
+        QRadioButton* slope = w.widget<QRadioButton>("Option1");
+        QVERIFY(topToBottom->isChecked());
+        QVERIFY(topToBottom->isEnabled());
+        QVERIFY(!slope->isChecked());
+        QVERIFY(!slope->isEnabled());
+        QVERIFY(w.widget<QRadioButton>("Option12")->isChecked());
+    }
+
+    // The chart gets the mouse in its own pixels: the wheel rescales it while it is free, and
+    // when it is locked a held left button reports the column under the cursor.
+    void chartGetsTheMouse() {
+        Window& w = *window;
+        w.logic.Form_Load();
+        std::vector<std::pair<automation::DispId, std::vector<int>>> events;
+        w.controls.Corvane1().setEventHandler(
+            [&events](automation::DispId id, std::span<const automation::Variant> args) {
+                std::vector<int> values;
+                for (const auto& a : args)
+                    values.push_back(a.toI4());
+                events.emplace_back(id, values);
+            });
+        QWidget* chart = &w.view.chart();
+
+        QWheelEvent wheel(QPointF(100, 100), chart->mapToGlobal(QPointF(100, 100)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chart, &wheel);
+        QCOMPARE(events.size(), size_t{1});
+        QCOMPARE(events[0].first, velmora::dispid::chart::ChartChanged);
+        QVERIFY(events[0].second[1] - events[0].second[0] < 32767);
+
+        events.clear();
+        w.controls.Corvane1().dispatch()->put(velmora::dispid::chart::Lock,
+                                              automation::Variant::fromBool(true));
+        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(37, 50));
+        QTest::mouseMove(chart, QPoint(300, 60));
+        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, QPoint(300, 60));
+        QCOMPARE(events.size(), size_t{2});
+        QCOMPARE(events[0].first, velmora::dispid::chart::CrossHair);
+        QCOMPARE(events[0].second, std::vector<int>{37});
+        QCOMPARE(events[1].second, std::vector<int>{300});
+    }
+
+    void propertyPageAndClipboard() {
+        Window& w = *window;
+        std::unique_ptr<QDialog> page = w.view.waterfall().makePropertyPage(&w.view);
+        QVERIFY(page);
+        QCOMPARE(page->windowTitle(), QStringLiteral("General"));
+        QVERIFY(page->findChild<QLabel*>()->text().contains(QStringLiteral("Nimbrel")));
+        QVERIFY(!w.view.usb().makePropertyPage(&w.view));
+
+        raster::Bitmap picture(2, 1);
+        picture.setPixel(0, 0, 0x0000FF);  // red
+        picture.setPixel(1, 0, 0xFF8000);  // blue with some green
+        QVERIFY(w.host.setClipboardImage(picture));
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(2, 1));
+        QCOMPARE(copied.pixel(0, 0), qRgb(0xFF, 0, 0));
+        QCOMPARE(copied.pixel(1, 0), qRgb(0, 0x80, 0xFF));
+    }
+
+  private:
+    std::unique_ptr<Window> window;
+};
+
+QTEST_MAIN(MainWindowViewTest)
+#include "main_window_view_test.moc"

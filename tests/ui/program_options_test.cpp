@@ -1,0 +1,82 @@
+#include "ui/program_options.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/program.h"
+#include "ui/qt_host.h"
+
+using velmora::ui::OptionError;
+using velmora::ui::parseOptions;
+using velmora::ui::ProgramOptions;
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+class ProgramOptionsTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void parsesTheCommandLine_data() {
+        QTest::addColumn<std::vector<std::string>>("args");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("headless");
+        QTest::newRow("real hardware") << std::vector<std::string>{} << false << "" << false;
+        QTest::newRow("demo") << std::vector<std::string>{"--demo"} << true << "" << false;
+        QTest::newRow("scene after demo")
+            << std::vector<std::string>{"--demo", "--scene", "a.scene"} << true << "a.scene"
+            << false;
+        QTest::newRow("scene before demo, headless")
+            << std::vector<std::string>{"--scene=b.scene", "--headless", "--demo"} << true
+            << "b.scene" << true;
+    }
+    void parsesTheCommandLine() {
+        QFETCH(std::vector<std::string>, args);
+        const ProgramOptions options = parseOptions(args);
+        QTEST(options.demo, "demo");
+        QTEST(QString::fromStdString(options.sceneFile), "scene");
+        QTEST(options.headless, "headless");
+    }
+
+    void refusesWhatItDoesNotKnow_data() {
+        QTest::addColumn<std::vector<std::string>>("args");
+        QTest::newRow("unknown") << std::vector<std::string>{"--fast"};
+        QTest::newRow("scene without demo") << std::vector<std::string>{"--scene", "a.scene"};
+        QTest::newRow("scene without file") << std::vector<std::string>{"--demo", "--scene"};
+        QTest::newRow("empty scene name") << std::vector<std::string>{"--demo", "--scene="};
+    }
+    void refusesWhatItDoesNotKnow() {
+        QFETCH(std::vector<std::string>, args);
+        QVERIFY_THROWS_EXCEPTION(OptionError, parseOptions(args));
+    }
+
+    // A scene file that cannot be read ends the program before any window opens.
+    void badSceneFileFails() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.scene"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("signal 7000000 -30\nsignal seven -30\n");
+        file.close();
+        ProgramOptions options;
+        options.demo = true;
+        options.sceneFile = path.toStdString();
+        char name[] = "velmora";
+        char* argv[] = {name, nullptr};
+        QCOMPARE(velmora::ui::runProgram(options, 1, argv), 2);
+    }
+
+    // Pipe-separated filters become Qt's, the last one preselected; "*.*" shows every file.
+    void fileFilters() {
+        const velmora::ui::QtFileFilter f =
+            velmora::ui::qtFileFilter("All Files (*.*)|*.*|Spectrum Analyzer Files (*.csv)|*.csv");
+        QCOMPARE(f.filters, QStringLiteral("All Files (*);;Spectrum Analyzer Files (*.csv)"));
+        QCOMPARE(f.selected, QStringLiteral("Spectrum Analyzer Files (*.csv)"));
+        QCOMPARE(velmora::ui::qtFileFilter("Images (*.png)").filters,
+                 QStringLiteral("Images (*.png)"));
+    }
+};
+
+QTEST_MAIN(ProgramOptionsTest)
+#include "program_options_test.moc"
