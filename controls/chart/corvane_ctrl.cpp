@@ -308,7 +308,7 @@ Variant CorvaneCtrl::callMethod(DispId id, std::span<const Variant> args) {
             automation::requireArgCount(args, 3);
             const int16_t channels = args[1].toI2();
             const int16_t total = args[2].toI2();
-            chartBuffer(state_, view_, args[0].i2Pointer(), channels, total);
+            chartBuffer(view_, args[0].i2Pointer(), channels, total);
             return {};
         }
         case dispid::kCopyToClipboard:

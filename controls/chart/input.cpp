@@ -102,7 +102,7 @@ void chartData(ChartState& state, ChartView& view, const Variant& data) {
     view.plot(block, true);
 }
 
-void chartBuffer(ChartState&, ChartView& view, const int16_t* buffer, int channels, int total) {
+void chartBuffer(ChartView& view, const int16_t* buffer, int channels, int total) {
     if (buffer == nullptr || channels < 1 || total < 1) {
         return;
     }

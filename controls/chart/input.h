@@ -14,8 +14,7 @@ namespace corvane {
 // is ignored without a change.
 void chartData(ChartState& state, ChartView& view, const automation::Variant& data);
 // ChartEx(Buffer, Channel, Total): Total frames of Channel samples each, in frame order.
-void chartBuffer(ChartState& state, ChartView& view, const int16_t* buffer, int channels,
-                 int total);
+void chartBuffer(ChartView& view, const int16_t* buffer, int channels, int total);
 
 // The mouse: shifting and rescaling the channels, or a cursor while the chart is locked.
 class MouseInput {
