@@ -63,7 +63,6 @@ class MainWindow {
 
     // Processing of the narrow spans.
     void docalib();
-    StateRecord::Integer BinToLevel(int i, bool trackPeak);
     void ShowTrace();
     void ImageMerge(StateRecord::IntegerArray<512>& lower,
                     const StateRecord::IntegerArray<512>& upper);

@@ -26,16 +26,6 @@ void MainWindow::applyWindow() {
         velmora::applyWindow(*window, st.RawBuf, st.Isamp);
 }
 
-StateRecord::Integer MainWindow::BinToLevel(int i, bool trackPeak) {
-    st.Mag = binMagnitude(st.FFTre[i], st.FFTim[i]);
-    st.Pwr = st.Mag * st.Mag;
-    if (trackPeak && st.Mag > st.PeakMag) {
-        st.PeakMag = st.Mag;
-        st.PeakIdx = static_cast<StateRecord::Integer>(i);
-    }
-    return levelOfMagnitude(st.Mag, st.dBscale);
-}
-
 void MainWindow::acquire(Segment& target, Segment& memory, bool trackPeak) {
     AudioFFT::FFT1024(st.Isamp, st.FFTre, st.FFTim);
     FftAverage average = FftAverage::None;
@@ -46,10 +36,15 @@ void MainWindow::acquire(Segment& target, Segment& memory, bool trackPeak) {
     } else if (panel_.isSelected("Option11")) {
         average = FftAverage::High;
     }
-    for (int i = 0; i <= 511; ++i) {
-        target[i] = BinToLevel(i, trackPeak);
-        target[i] = AverageBin(target[i], memory[i], average);
+    const std::span<const float> re(st.FFTre.data(), 512);
+    const std::span<const float> im(st.FFTim.data(), 512);
+    const std::span<int16_t> levels(target.data(), 512);
+    if (trackPeak) {
+        binsToLevels(re, im, levels, st.dBscale, st.PeakMag, st.PeakIdx);
+    } else {
+        binsToLevels(re, im, levels, st.dBscale);
     }
+    averageBins(levels, std::span<int16_t>(memory.data(), 512), average);
 }
 
 void MainWindow::pairReduction(const Segment& seg, int base) {

@@ -9,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int kDdsPauseSteps = 1000;
+constexpr int kDdsPauseSteps = 100;
 
 // The offset a processing state needs on the DDS, in Hz, before the sign of a folded LO.
 struct StateOffset {
