@@ -35,24 +35,57 @@ struct LoTone {
 Baseband::Baseband(Scene scene, uint64_t noiseSeed)
     : scene_(std::move(scene)), noise_(noiseSeed), signalCycles_(scene_.signals.size(), 0.0) {}
 
-void Baseband::addTone(const Tone& tone, size_t frames, double startSeconds) {
-    // The phasor turns by a fixed step; over one buffer the rounding stays far below a sample.
-    double re = tone.amplitude * std::cos(kTwoPi * tone.startCycles);
-    double im = tone.amplitude * std::sin(kTwoPi * tone.startCycles);
-    const double stepRe = std::cos(kTwoPi * tone.stepCycles);
-    const double stepIm = std::sin(kTwoPi * tone.stepCycles);
-    const double period = tone.keyingPeriod;
-    for (size_t n = 0; n < frames; ++n) {
-        const bool on =
-            period <= 0 ||
-            std::fmod(startSeconds + static_cast<double>(n) / kSampleRate, period) < period / 2;
-        if (on) {
-            i_[n] += re;
-            q_[n] += im;
+void Baseband::addRange(const Tone& tone, size_t begin, size_t end) {
+    // Four phasors a frame apart, each turned by four steps: independent chains run in
+    // parallel. Over one buffer their rounding stays far below a sample.
+    constexpr size_t kLanes = 4;
+    double re[kLanes];
+    double im[kLanes];
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+        const double cycles =
+            tone.startCycles + tone.stepCycles * static_cast<double>(begin + lane);
+        re[lane] = tone.amplitude * std::cos(kTwoPi * cycles);
+        im[lane] = tone.amplitude * std::sin(kTwoPi * cycles);
+    }
+    const double stepRe = std::cos(kTwoPi * kLanes * tone.stepCycles);
+    const double stepIm = std::sin(kTwoPi * kLanes * tone.stepCycles);
+    size_t n = begin;
+    for (; n + kLanes <= end; n += kLanes) {
+        double nextRe[kLanes];
+        double nextIm[kLanes];
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            i_[n + lane] += re[lane];
+            q_[n + lane] += im[lane];
+            nextRe[lane] = re[lane] * stepRe - im[lane] * stepIm;
+            nextIm[lane] = re[lane] * stepIm + im[lane] * stepRe;
         }
-        const double nextRe = re * stepRe - im * stepIm;
-        im = re * stepIm + im * stepRe;
-        re = nextRe;
+        std::copy_n(nextRe, kLanes, re);
+        std::copy_n(nextIm, kLanes, im);
+    }
+    for (size_t lane = 0; n < end; ++n, ++lane) {
+        i_[n] += re[lane];
+        q_[n] += im[lane];
+    }
+}
+
+void Baseband::addTone(const Tone& tone, size_t frames, double startSeconds) {
+    const double period = tone.keyingPeriod * kSampleRate;
+    if (period <= 0) {
+        addRange(tone, 0, frames);
+        return;
+    }
+    // Keyed: frame n is on while it lies in the first half of its period.
+    double into = std::fmod(startSeconds * kSampleRate, period);
+    for (size_t n = 0; n < frames;) {
+        const bool on = into < period / 2;
+        const double left = std::ceil((on ? period / 2 : period) - into);
+        const size_t end = std::min(frames, n + static_cast<size_t>(std::max(left, 1.0)));
+        if (on)
+            addRange(tone, n, end);
+        into += static_cast<double>(end - n);
+        if (into >= period)
+            into -= period;
+        n = end;
     }
 }
 
@@ -96,8 +129,10 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
     for (size_t n = 0; n < frames; ++n) {
         const double values[2] = {i_[n] + sigma * noise_.next(), q_[n] + sigma * noise_.next()};
         for (int c = 0; c < 2; ++c) {
-            const double clipped = std::clamp(std::nearbyint(values[c]), -32768.0, 32767.0);
-            interleaved[2 * n + c] = static_cast<int16_t>(clipped);
+            // Rounded to the nearest (halves upwards) by truncating a value made positive.
+            const double clipped = std::clamp(values[c], -32768.0, 32767.0);
+            interleaved[2 * n + c] =
+                static_cast<int16_t>(static_cast<int>(clipped + 32768.5) - 32768);
         }
     }
     frames_ += static_cast<int64_t>(frames);

@@ -50,6 +50,8 @@ class Baseband {
         double keyingPeriod;
     };
     void addTone(const Tone& tone, size_t frames, double startSeconds);
+    // The tone on frames begin..end - 1, its phase running on from frame 0.
+    void addRange(const Tone& tone, size_t begin, size_t end);
 
     Scene scene_;
     NoiseSource noise_;
