@@ -1,7 +1,5 @@
 #include "ui/demo.h"
 
-#include <QPixmap>
-#include <QWidget>
 #include <algorithm>
 
 #include "numtext/numtext.h"
@@ -43,20 +41,6 @@ double demoStartFrequency(const sim::Scene& scene) {
 void tuneTo(PanelModel& panel, double startHz) {
     panel.setText("Text2", numtext::grouped(startHz));
     panel.click("Option6");
-}
-
-int runPasses(PanelModel& panel, const QtHost& host, int passes) {
-    const size_t messages = host.messages().size();
-    int done = 0;
-    while (done < passes && host.messages().size() == messages && !host.hasEnded()) {
-        panel.click("btnStart");
-        ++done;
-    }
-    return done;
-}
-
-bool saveWindowPicture(QWidget& window, const QString& path) {
-    return window.grab().save(path, "PNG");
 }
 
 }  // namespace velmora::ui

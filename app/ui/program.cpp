@@ -14,13 +14,13 @@
 #include "sim/simulation.h"
 #include "ui/demo.h"
 #include "ui/main_window_view.h"
+#include "ui/script/demo_script.h"
+#include "ui/script/qt_script_host.h"
+#include "ui/script/script_runner.h"
 
 namespace velmora::ui {
 
 namespace {
-
-// Enough single passes on the 24 KHz span to fill the waterfall.
-constexpr int kHeadlessPasses = 200;
 
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -39,32 +39,39 @@ QString picturePath(QString picture) {
     return QDir::current().absoluteFilePath(picture);
 }
 
-int runHeadless(PanelModel& panel, MainWindowView& view, const QtHost& host, QString picture) {
-    QCoreApplication::processEvents();
-    const int passes = runPasses(panel, host, kHeadlessPasses);
-    panel.click("btnStop");
-    QCoreApplication::processEvents();
-    const QString path = picturePath(std::move(picture));
-    if (!saveWindowPicture(view, path)) {
-        std::cerr << "velmora: could not write the picture of the window to " << path.toStdString()
-                  << '\n';
-        return 1;
-    }
-    std::cout << "velmora: no display: ran " << passes
-              << " passes on the offscreen platform; the window is in " << path.toStdString()
-              << '\n';
-    return 0;
+// The script of --script, read before any window opens; nullopt when none was given.
+std::optional<script::Script> givenScript(const ProgramOptions& options) {
+    if (options.scriptFile.empty())
+        return std::nullopt;
+    return script::readScript(options.scriptFile);
+}
+
+// Without a display, and without a script of its own, the program runs the demo script.
+script::Script headlessScript(const std::optional<sim::Scene>& scene, QString picture) {
+    std::optional<double> start;
+    if (scene && !scene->signals.empty())
+        start = demoStartFrequency(*scene);
+    std::cout << "velmora: no display: the window runs on the offscreen platform with the "
+                 "built-in demo script\n";
+    return script::parseScript(
+        script::demoScript(start, picturePath(std::move(picture)).toStdString()),
+        script::kDemoScriptName);
 }
 
 }  // namespace
 
 int runProgram(const ProgramOptions& options, int argc, char** argv, QString picture) {
     std::optional<sim::Scene> scene;
+    std::optional<script::Script> script;
     try {
         scene = sceneOf(options);
+        script = givenScript(options);
     } catch (const sim::SceneError& e) {
         std::cerr << "velmora: " << e.what() << '\n';
         return 2;
+    } catch (const script::ScriptError& e) {
+        std::cerr << script::describe(options.scriptFile, e.line(), e.what()) << '\n';
+        return script::kExitInvalid;
     }
 
     if (options.headless || !hasDisplay())
@@ -87,9 +94,15 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
 
     QtHost host(!headless);
     std::unique_ptr<PanelModel> panel = makeMainPanel();
+    if (!script && headless)
+        script = headlessScript(scene, std::move(picture));
+    // A script answers the handlers' message boxes and file dialogs itself.
+    QtScriptHost scriptHost(host);
+    script::ScriptSession session(*panel, scriptHost, std::cout);
+    Host& logicHost = script ? static_cast<Host&>(session) : host;
     std::unique_ptr<MainWindowControls> controls;
     try {
-        controls = std::make_unique<MainWindowControls>(host, folder, hardware);
+        controls = std::make_unique<MainWindowControls>(logicHost, folder, hardware);
     } catch (const automation::LoadError& e) {
         const std::string text = std::string("The controls could not be loaded: ") + e.what();
         std::cerr << "velmora: " << text << '\n';
@@ -99,16 +112,19 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         }
         return 1;
     }
-    MainWindow logic(*panel, controls->controls(), host, std::move(soundInput), folder);
+    MainWindow logic(*panel, controls->controls(), logicHost, std::move(soundInput), folder);
     MainWindowView view(*panel, logic, *controls, host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));
     logic.Form_Load();
-    if (scene && !scene->signals.empty())
+    scriptHost.setView(&view);
+    if (scene && !scene->signals.empty() && !script)
         tuneTo(*panel, demoStartFrequency(*scene));
     view.show();
-    if (headless)
-        return runHeadless(*panel, view, host, std::move(picture));
+    if (script) {
+        QCoreApplication::processEvents();
+        return script::runScript(*script, *panel, session, std::cout, std::cerr);
+    }
     return app.exec();
 }
 

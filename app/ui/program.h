@@ -7,9 +7,11 @@
 namespace velmora::ui {
 
 // The program: the main window on the board and the sound card, or on the simulated receiver.
-// Headless (asked for, or no display), it runs on Qt's offscreen platform, tunes and runs a
-// few passes, saves a picture of the window to `picture` (default: velmora-window.png in the
-// current folder) and says where. Returns the exit status.
+// With a script, it runs the script's lines in the window and exits. Headless (asked for, or no
+// display), it runs on Qt's offscreen platform and, without a script of its own, runs the
+// built-in demo script: it tunes and runs a few passes, saves a picture of the window to
+// `picture` (default: velmora-window.png in the current folder) and says where. Returns the
+// exit status.
 int runProgram(const ProgramOptions& options, int argc, char** argv, QString picture = {});
 
 // The command line of the program: parses it and runs.

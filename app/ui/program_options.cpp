@@ -1,6 +1,32 @@
 #include "ui/program_options.h"
 
+#include <optional>
+
 namespace velmora::ui {
+
+namespace {
+
+// The file name of an option given as "--name FILE" or "--name=FILE", or nullopt when `args[i]`
+// is another option; moves `i` past the file name.
+std::optional<std::string> fileOption(const std::vector<std::string>& args, size_t& i,
+                                      const std::string& name) {
+    const std::string& arg = args[i];
+    std::string file;
+    if (arg == name) {
+        if (i + 1 == args.size())
+            throw OptionError(name + " needs a file name");
+        file = args[++i];
+    } else if (arg.rfind(name + "=", 0) == 0) {
+        file = arg.substr(name.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    if (file.empty())
+        throw OptionError(name + " needs a file name");
+    return file;
+}
+
+}  // namespace
 
 ProgramOptions parseOptions(const std::vector<std::string>& args) {
     ProgramOptions options;
@@ -13,17 +39,11 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--scene" || arg.rfind("--scene=", 0) == 0) {
-            if (arg == "--scene") {
-                if (i + 1 == args.size())
-                    throw OptionError("--scene needs a file name");
-                options.sceneFile = args[++i];
-            } else {
-                options.sceneFile = arg.substr(8);
-            }
-            if (options.sceneFile.empty())
-                throw OptionError("--scene needs a file name");
+        } else if (auto scene = fileOption(args, i, "--scene")) {
+            options.sceneFile = *scene;
             sceneGiven = true;
+        } else if (auto script = fileOption(args, i, "--script")) {
+            options.scriptFile = *script;
         } else {
             throw OptionError("unknown option " + arg);
         }
@@ -34,11 +54,12 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "usage: velmora [--demo [--scene FILE]] [--headless]\n"
+    return "usage: velmora [--demo [--scene FILE]] [--headless] [--script FILE]\n"
            "  --demo          run on the simulated receiver instead of the board and sound card\n"
            "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
            "  --headless      no window on screen: run a few passes, save a picture of the\n"
-           "                  window to a PNG file and say where (also when there is no display)\n";
+           "                  window to a PNG file and say where (also when there is no display)\n"
+           "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n";
 }
 
 }  // namespace velmora::ui

@@ -7,9 +7,10 @@
 namespace velmora::ui {
 
 struct ProgramOptions {
-    bool demo = false;      // the simulated receiver instead of the board and the sound card
-    std::string sceneFile;  // the simulated RF world (with demo); empty: the built-in one
-    bool headless = false;  // no window on screen: run the demo passes and save a picture
+    bool demo = false;       // the simulated receiver instead of the board and the sound card
+    std::string sceneFile;   // the simulated RF world (with demo); empty: the built-in one
+    bool headless = false;   // no window on screen: run the demo passes and save a picture
+    std::string scriptFile;  // lines to run in the window, then exit; empty: none
     bool help = false;
 };
 

@@ -5,15 +5,20 @@
 
 namespace velmora::script {
 
-std::string demoScript(double startHz, const std::string& picture) {
-    return "# Tune the LO to the start of the span, as a user types it, and load it with the\n"
-           "# 24 KHz span option.\n"
-           "set Text2 " +
-           quote(numtext::grouped(startHz)) +
-           "\n"
-           "click Option6\n"
-           "# A few passes, so that the waterfall fills a little.\n"
-           "start 40\n"
+std::string demoScript(std::optional<double> startHz, const std::string& picture) {
+    std::string text;
+    if (startHz) {
+        text +=
+            "# Tune the LO to the start of the span, as a user types it, and load it with the\n"
+            "# 24 KHz span option.\n"
+            "set Text2 " +
+            quote(numtext::grouped(*startHz)) +
+            "\n"
+            "click Option6\n";
+    }
+    return text +
+           "# Enough passes to fill the waterfall.\n"
+           "start 200\n"
            "print Label19.caption\n"
            "save-png window " +
            quote(picture) + "\n";

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -243,10 +245,12 @@ Script parseScript(std::string_view text, std::string fileName) {
 }
 
 Script readScript(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
-        throw ScriptError(0, "cannot read the script");
+    if (std::filesystem::is_directory(path, ec))
+        throw ScriptError(0, "cannot read the script: it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ScriptError(0, std::string("cannot read the script: ") + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad())
