@@ -1,7 +1,5 @@
 #include "receiver.h"
 
-#include <algorithm>
-
 namespace sim {
 
 Receiver::Receiver(const Scene& scene, bool paced)

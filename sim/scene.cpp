@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>

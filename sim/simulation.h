@@ -2,9 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "audio/sound_input.h"
 #include "scene.h"
