@@ -31,7 +31,7 @@ QLineEdit#Text2 { font-family: monospace; font-size: 13pt; font-weight: bold; }
 )";
 
 // The right-hand columns are this wide, so that the frames line up.
-constexpr int kColumnWidth = 250;
+constexpr int kColumnWidth = 260;
 
 class Placer {
   public:
@@ -220,6 +220,13 @@ QWidget* oscillator(const Placer& w, ControlView& usb) {
     loGrid->setVerticalSpacing(4);
     layout->addWidget(lo);
 
+    // The harmonic buttons read "Back2" and "Back3" while a harmonic is in use.
+    for (const char* name : {"Command3", "Command1"}) {
+        QWidget* button = w(name);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Back3")) +
+                                24);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     auto* harmonic = new QGridLayout;
     harmonic->addWidget(w("Text17"), 0, 0);
     harmonic->addWidget(w("Command3"), 0, 1);
