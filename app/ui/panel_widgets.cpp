@@ -7,11 +7,50 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace velmora::ui {
+
+namespace {
+
+// A button showing a 16 x 16 picture of a solid triangle pointing up or down; the style's own
+// arrows are too small to read at a glance.
+class TriangleButton : public QToolButton {
+  public:
+    TriangleButton(Qt::ArrowType direction, QWidget* parent) : QToolButton(parent) {
+        setArrowType(direction);
+        setIconSize(QSize(16, 16));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.arrowType = Qt::NoArrow;
+        option.features &= ~QStyleOptionToolButton::Arrow;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+        const QPointF centre = QRectF(rect()).center();
+        const qreal half = 6;
+        const qreal tip = arrowType() == Qt::DownArrow ? 4 : -4;
+        const QPointF corners[] = {{centre.x() - half, centre.y() - tip},
+                                   {centre.x() + half, centre.y() - tip},
+                                   {centre.x(), centre.y() + tip}};
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                         QPalette::ButtonText));
+        painter.drawPolygon(corners, 3);
+    }
+};
+
+}  // namespace
 
 PanelWidgets::PanelWidgets(PanelModel& model, QWidget* owner, Click click,
                            std::set<std::string, std::less<>> captionBoxes,
@@ -53,9 +92,8 @@ QWidget* PanelWidgets::make(const PanelControl& c, QWidget* owner) {
     switch (c.kind) {
         case ControlKind::Button:
             if (c.hasPicture) {
-                auto* button = new QToolButton(owner);
-                button->setArrowType(c.tooltip == "down" ? Qt::DownArrow : Qt::UpArrow);
-                button->setAutoRaise(false);
+                auto* button =
+                    new TriangleButton(c.tooltip == "down" ? Qt::DownArrow : Qt::UpArrow, owner);
                 QObject::connect(button, &QToolButton::clicked, owner, clicked);
                 widget = button;
             } else {
