@@ -18,7 +18,10 @@ int attenuationSetting(const std::string& text) {
 void MainWindow::Command22_Click() {
     auto port1 = [this] { WR_P1(st.AttnLe * 8 + st.AttnData * 4 + st.FqUd * 2 + st.WClk); };
 
+    // The attenuator clock is the DDS update line, which a DDS load leaves high: it goes low
+    // first, or the first bit would get no rising edge and the setting would lose its 64 dB.
     st.AttnLe = 0;
+    st.FqUd = 0;
     port1();
     for (st.AttnIdx = 0; st.AttnIdx <= 6; ++st.AttnIdx) {
         const int slot = 6 - st.AttnIdx;

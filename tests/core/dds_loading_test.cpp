@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, SetAttnShiftsSevenBitsMostSignificantFirstAndLatches) {
     st().WClk = 1;
     st().FqUd = 1;
     const std::pair<const char*, std::vector<int>> cases[] = {
-        {"0", {3, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 9}},
+        {"0", {1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 9}},
         // 37 dB = 0100101: data bit 2 rides on every write until the next bit.
         {"37", {1, 3, 1, 7, 5, 3, 1, 3, 1, 7, 5, 3, 1, 7, 5, 13}},
     };

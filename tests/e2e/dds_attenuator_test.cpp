@@ -55,12 +55,12 @@ TEST_F(DdsAndAttenuator, AttenuatorSettingLowersTheTrace) {
     scene.signals = {{kLo + kOffset, -10, 0, 0}};
     start(scene);
     setLo(kLo);
-    // The 24 KHz span without image removal loads no DDS word between two settings, so the
-    // attenuator clock is low when each setting begins.
+    // Each setting follows a DDS load, which leaves the attenuator clock high.
     const Attenuation cases[] = {{"0", 0}, {"20", 20}, {"45", 45}, {"70", 70}};
     for (const Attenuation& c : cases) {
         SCOPED_TRACE(c.text);
         panel->setText("Text12", c.text);
+        panel->click("Command20");
         panel->click("Command22");
         EXPECT_EQ(sim::boardState().attenuationDb, c.dB);
         passes(1);
