@@ -22,7 +22,9 @@
 
 #include "core/app_fakes.h"
 #include "core/control_ids.h"
+#include "core/dds_clock_panel.h"
 #include "core/main_panel.h"
+#include "ui/dds_clock_dialog.h"
 
 namespace {
 
@@ -74,8 +76,7 @@ QString q(const std::string& text) {
 }
 
 // What the view shows as a control's caption or text, and whether its widget is the right kind.
-QString shownCaption(Window& w, const PanelControl& c) {
-    velmora::ui::PanelWidgets& widgets = w.view.widgets();
+QString shownCaption(velmora::ui::PanelWidgets& widgets, const PanelControl& c) {
     QWidget* widget = widgets.widget(c.name);
     switch (c.kind) {
         case ControlKind::Button:
@@ -133,7 +134,7 @@ class MainWindowViewTest : public QObject {
             const QString expected = c->hasPicture                     ? q(c->tooltip)
                                      : c->kind == ControlKind::TextBox ? q(c->text)
                                                                        : q(c->caption);
-            QCOMPARE(name + ": " + shownCaption(w, *c), name + ": " + expected);
+            QCOMPARE(name + ": " + shownCaption(w.view.widgets(), *c), name + ": " + expected);
             if (c->kind == ControlKind::Menu || c->kind == ControlKind::MenuItem) {
                 QAction* action = w.view.widgets().action(c->name);
                 if (c->container.empty()) {
@@ -302,6 +303,33 @@ class MainWindowViewTest : public QObject {
         QCOMPARE(copied.size(), QSize(2, 1));
         QCOMPARE(copied.pixel(0, 0), qRgb(0xFF, 0, 0));
         QCOMPARE(copied.pixel(1, 0), qRgb(0, 0x80, 0xFF));
+    }
+
+    // The DDS clock dialog shows its whole panel; the resulting clock cannot be typed over.
+    void ddsClockDialogShowsItsPanel() {
+        std::unique_ptr<velmora::PanelModel> panel = velmora::makeDdsClockPanel();
+        velmora::ui::DdsClockDialog dialog(
+            *panel, [&panel](std::string_view name) { panel->click(name); }, &window->view);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("DDS Clock"));
+        QVERIFY(!dialog.isModal());
+        for (const auto& c : panel->controls()) {
+            const QString expected = c->kind == ControlKind::TextBox ? q(c->text) : q(c->caption);
+            QCOMPARE(q(c->name) + ": " + shownCaption(dialog.widgets(), *c),
+                     q(c->name) + ": " + expected);
+            QVERIFY2(dialog.widgets().widget(c->name)->isVisible(), c->name.c_str());
+        }
+        auto* clock = qobject_cast<QLineEdit*>(dialog.widgets().widget("DDSfreq"));
+        auto* crystal = qobject_cast<QLineEdit*>(dialog.widgets().widget("Crystalfreq"));
+        QVERIFY(clock->isReadOnly());
+        QVERIFY(!crystal->isReadOnly());
+        crystal->selectAll();
+        QTest::keyClicks(crystal, "25000000");
+        QCOMPARE(panel->text("Crystalfreq"), std::string("25000000"));
+
+        QTest::mouseClick(dialog.widgets().widget("op2x6"), Qt::LeftButton);
+        QVERIFY(panel->isSelected("op2x6"));
+        QVERIFY(!qobject_cast<QRadioButton*>(dialog.widgets().widget("Option1"))->isChecked());
     }
 
   private:
