@@ -91,26 +91,23 @@ void QtHost::messageBox(std::string_view text, std::string_view title, MessageIc
     box.exec();
 }
 
-std::optional<std::string> QtHost::openFileDialog(std::string_view title, std::string_view filter) {
+std::optional<std::string> QtHost::fileDialog(FileDialog dialog, std::string_view title,
+                                              std::string_view filter) {
     if (!interactive_)
         return std::nullopt;
     QtFileFilter qtFilter = qtFileFilter(filter);
-    const QString path =
-        QFileDialog::getOpenFileName(window_, qs(title), {}, qtFilter.filters, &qtFilter.selected);
+    const QString path = dialog(window_, qs(title), {}, qtFilter.filters, &qtFilter.selected, {});
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
 }
 
+std::optional<std::string> QtHost::openFileDialog(std::string_view title, std::string_view filter) {
+    return fileDialog(&QFileDialog::getOpenFileName, title, filter);
+}
+
 std::optional<std::string> QtHost::saveFileDialog(std::string_view title, std::string_view filter) {
-    if (!interactive_)
-        return std::nullopt;
-    QtFileFilter qtFilter = qtFileFilter(filter);
-    const QString path =
-        QFileDialog::getSaveFileName(window_, qs(title), {}, qtFilter.filters, &qtFilter.selected);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path.toStdString();
+    return fileDialog(&QFileDialog::getSaveFileName, title, filter);
 }
 
 // The event loop ends once the running handler has returned to it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -53,6 +54,11 @@ class QtHost : public Host {
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
 
   private:
+    // QFileDialog's getOpenFileName or getSaveFileName.
+    using FileDialog = QString (*)(QWidget*, const QString&, const QString&, const QString&,
+                                   QString*, QFileDialog::Options);
+    std::optional<std::string> fileDialog(FileDialog dialog, std::string_view title,
+                                          std::string_view filter);
     void record(std::string_view text, std::string_view title, MessageIcon icon);
 
     bool interactive_;
