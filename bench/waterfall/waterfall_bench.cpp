@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "program_waterfall.h"
-#include "synthetic_spectra.h"
+#include "synthetic_traces.h"
 
 namespace nimbrel::bench {
 namespace {
