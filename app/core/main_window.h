@@ -39,10 +39,6 @@ class MainWindow {
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    PanelModel& panel() { return panel_; }
-    StateRecord& state() { return st; }
-    const std::string& programFolder() const { return programFolder_; }
-
     // Start-up and run control.
     void Form_Load();
     void Form_Unload();
