@@ -30,7 +30,7 @@ char escaped(char c) {
     }
 }
 
-struct VerbSpec {
+struct VerbForm {
     std::string_view name;
     Verb verb;
     size_t minArgs;
@@ -38,7 +38,7 @@ struct VerbSpec {
     std::string_view usage;
 };
 
-constexpr VerbSpec kVerbs[] = {
+constexpr VerbForm kVerbs[] = {
     {"set", Verb::Set, 2, 2, "set NAME TEXT"},
     {"click", Verb::Click, 1, 1, "click NAME"},
     {"choose", Verb::Choose, 2, 2, "choose NAME FILE|cancel"},
@@ -56,10 +56,10 @@ constexpr Property kProperties[] = {Property::Caption, Property::Text, Property:
                                     Property::Enabled, Property::Checked};
 constexpr Picture kPictures[] = {Picture::Window, Picture::Chart, Picture::Waterfall};
 
-const VerbSpec& verbSpec(const std::string& word) {
-    for (const VerbSpec& spec : kVerbs) {
-        if (spec.name == word)
-            return spec;
+const VerbForm& verbForm(const std::string& word) {
+    for (const VerbForm& form : kVerbs) {
+        if (form.name == word)
+            return form;
     }
     throw std::invalid_argument("unknown verb " + quote(word));
 }
@@ -117,13 +117,13 @@ void controlAndProperty(std::string_view word, Command& command) {
 }
 
 Command parseCommand(const std::vector<std::string>& words) {
-    const VerbSpec& spec = verbSpec(words[0]);
+    const VerbForm& form = verbForm(words[0]);
     const size_t args = words.size() - 1;
-    if (args < spec.minArgs || args > spec.maxArgs)
-        throw std::invalid_argument("wrong number of arguments: " + std::string(spec.usage));
+    if (args < form.minArgs || args > form.maxArgs)
+        throw std::invalid_argument("wrong number of arguments: " + std::string(form.usage));
     Command command;
-    command.verb = spec.verb;
-    switch (spec.verb) {
+    command.verb = form.verb;
+    switch (form.verb) {
         case Verb::Set:
             command.control = words[1];
             command.text = words[2];
