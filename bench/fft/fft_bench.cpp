@@ -89,15 +89,15 @@ void BM_ProcessingStep(benchmark::State& state) {
     velmora::WindowTable hahn, blackman, blackHarris;
     velmora::fillWindowTables(hahn, blackman, blackHarris);
     const std::vector<int16_t> raw = capturedFrames();
-    std::vector<int16_t> isamp(kN + 1), spec(513), specAvg(513);
+    std::vector<int16_t> isamp(kN + 1), levels(513), memory(513);
     std::vector<float> re(kN + 1), im(kN + 1);
-    const std::span<int16_t> bins(spec.data(), 512);
+    const std::span<int16_t> bins(levels.data(), 512);
     for (auto _ : state) {
         velmora::applyWindow(blackHarris, raw, isamp);
         velmora::AudioFFT::FFT1024(isamp, re, im);
         velmora::binsToLevels(re, im, bins, 327.67f);
-        velmora::averageBins(bins, specAvg, velmora::FftAverage::Med);
-        benchmark::DoNotOptimize(spec.data());
+        velmora::averageBins(bins, memory, velmora::FftAverage::Med);
+        benchmark::DoNotOptimize(levels.data());
         benchmark::ClobberMemory();
     }
 }

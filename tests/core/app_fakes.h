@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -14,6 +15,16 @@
 #include "core/host.h"
 
 namespace apptest {
+
+// One captured buffer: I is a cosine at a bin of the 1024-point transform, Q is silent.
+inline std::vector<int16_t> toneBuffer(double bin, double amplitude) {
+    std::vector<int16_t> buffer(2048, 0);
+    for (int n = 0; n < 1024; ++n) {
+        buffer[2 * n] =
+            static_cast<int16_t>(std::lround(amplitude * std::cos(2 * M_PI * bin * n / 1024)));
+    }
+    return buffer;
+}
 
 // A control that records every late-bound call and keeps what is put into it, so that a get
 // returns the last value put (or the fallback given for that member).

@@ -54,16 +54,6 @@ class MainWindowTest : public ::testing::Test {
         return static_cast<int>(chart.callsOf(velmora::dispid::chart::Chart).size());
     }
 
-    // One buffer: I = a cosine at an exact bin, Q = 0.
-    static std::vector<int16_t> tone(double bin, double amplitude) {
-        std::vector<int16_t> buffer(2048, 0);
-        for (int n = 0; n < 1024; ++n) {
-            buffer[2 * n] =
-                static_cast<int16_t>(std::lround(amplitude * std::cos(2 * M_PI * bin * n / 1024)));
-        }
-        return buffer;
-    }
-
     // One buffer of pseudo-random noise on I, the same for every seed.
     static std::vector<int16_t> noise(unsigned seed) {
         std::vector<int16_t> buffer(2048, 0);

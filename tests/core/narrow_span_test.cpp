@@ -35,7 +35,7 @@ TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
 }
 
 TEST_F(NarrowSpans, FullScaleToneReadsNearZeroDecibelsAtItsBin) {
-    feed([] { return tone(64, 32767); });
+    feed([] { return toneBuffer(64, 32767); });
     passes(1);
     EXPECT_EQ(st().PeakIdx, 64);
     EXPECT_GT(st().Disp[64], 32767 - 2 * 327);
@@ -56,7 +56,7 @@ TEST_F(NarrowSpans, RemoveImageKeepsTheSmallerOfABinAndItsMirror) {
     panel->click("Check5");
     // The first acquisition sees a tone at bin 100, the shifted one does not.
     int pass = 0;
-    feed([&pass] { return ++pass == 1 ? tone(100, 20000) : std::vector<int16_t>(2048, 0); });
+    feed([&pass] { return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0); });
     passes(2);
     EXPECT_EQ(st().Disp[100], 0);
 }
@@ -99,7 +99,7 @@ TEST_F(NarrowSpans, NinetySixKilohertzShowsTheLargestOfFourBins) {
 
 TEST_F(NarrowSpans, UnknownStateOnlyWindowsTheSamples) {
     st().CalState = 0;
-    feed([] { return tone(10, 1000); });
+    feed([] { return toneBuffer(10, 1000); });
     passes(1);
     EXPECT_EQ(chartTraces(), 0);
     EXPECT_NE(st().Isamp[512], 0);

@@ -52,16 +52,6 @@ struct Window {
         return dynamic_cast<W*>(view.widgets().widget(name));
     }
 
-    // One buffer: I is a cosine at an exact bin of the 1024-point transform, Q is silent.
-    static std::vector<int16_t> tone(int bin, double amplitude) {
-        std::vector<int16_t> buffer(2048, 0);
-        for (int n = 0; n < 1024; ++n) {
-            buffer[2 * n] =
-                static_cast<int16_t>(std::lround(amplitude * std::cos(2 * M_PI * bin * n / 1024)));
-        }
-        return buffer;
-    }
-
     QTemporaryDir folder;  // the program folder: the parameter file goes here
     velmora::ui::QtHost host;
     std::unique_ptr<velmora::PanelModel> panel;
@@ -200,7 +190,7 @@ class MainWindowViewTest : public QObject {
         w.logic.Form_Load();
         QLabel* peak = w.widget<QLabel>("Label19");
         QCOMPARE(peak->text(), QStringLiteral("- - - "));
-        w.sound->nextBuffer = [] { return Window::tone(256, 16000); };
+        w.sound->nextBuffer = [] { return apptest::toneBuffer(256, 16000); };
 
         QTest::mouseClick(w.widget<QPushButton>("btnStart"), Qt::LeftButton);
 
@@ -225,7 +215,7 @@ class MainWindowViewTest : public QObject {
                     QTest::mouseClick(w.widget<QPushButton>("btnStop"), Qt::LeftButton);
                 });
             }
-            return Window::tone(100, 8000);
+            return apptest::toneBuffer(100, 8000);
         };
 
         QTest::mouseClick(w.widget<QPushButton>("Command25"), Qt::LeftButton);
