@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "board_transport.h"
+#include "simulated_transport.h"
 #include "hid/transport_factory.h"
 #include "receiver.h"
 #include "sound_card.h"
@@ -39,7 +39,7 @@ void startSimulation(const Scene& scene, bool paced) {
     }
     r.receiver = std::make_shared<Receiver>(scene, paced);
     hid::registerTransport(kTransportName, [receiver = r.receiver] {
-        return std::make_unique<BoardTransport>(receiver);
+        return std::make_unique<SimulatedTransport>(receiver);
     });
 }
 

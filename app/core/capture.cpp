@@ -1,24 +1,29 @@
-#include <algorithm>
 #include <array>
+#include <iostream>
 
-#include "core/main_window.h"
+#include "core/acquisition.h"
 
 namespace velmora {
 
-void MainWindow::openWave() {
+void Acquisition::openWave() {
     st.SampleRate = 48000;
     waveIn_ = soundInputFactory_ ? soundInputFactory_() : nullptr;
     if (waveIn_ && waveIn_->open(st.SampleRate)) {
         st.WaveRc = 0;
         st.hWaveIn = 1;
     } else {
+        // The message box keeps its words; the reason (the device, the sound system's own
+        // error) goes to the error stream, where a missing device and a busy one differ.
+        std::cerr << "velmora: "
+                  << (waveIn_ ? waveIn_->lastError() : std::string("no sound input is configured"))
+                  << '\n';
         st.WaveRc = -1;
         st.hWaveIn = 0;
         waveIn_.reset();
     }
 }
 
-void MainWindow::GetWave() {
+void Acquisition::GetWave() {
     waveIn_->start();
     std::array<int16_t, 2048> buffer;
     const audio::CaptureResult result = waveIn_->capture(buffer, kCaptureTimeout);
@@ -32,19 +37,19 @@ void MainWindow::GetWave() {
                                        ? "delivered no full buffer within 1 second"
                                        : "failed: " + waveIn_->lastError();
         btnStop_Click();
-        host_.messageBox("The sound input " + reason + ". The run was stopped.", kTitle,
-                         MessageIcon::Exclamation);
+        ctx_.host.messageBox("The sound input " + reason + ". The run was stopped.", kWindowTitle,
+                             MessageIcon::Exclamation);
         return;
     }
 
     for (st.Idx = 0; st.Idx <= 2047; ++st.Idx)
         st.RawBuf[st.Idx] = buffer[st.Idx];
     docalib();
-    host_.doEvents();
+    ctx_.host.doEvents();
     st.CapDone = -1;
 }
 
-void MainWindow::StopWave() {
+void Acquisition::StopWave() {
     if (waveIn_) {
         waveIn_->reset();
         waveIn_->close();

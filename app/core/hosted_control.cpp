@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-HostedControl::HostedControl(std::string name, Host& host,
+HostedControl::HostedControl(std::string name, WindowHost& host,
                              std::map<std::string, automation::Variant> ambients)
     : name_(std::move(name)), host_(host), ambients_(ambients.begin(), ambients.end()) {}
 

@@ -8,7 +8,7 @@
 
 #include "automation/control.h"
 #include "automation/loader.h"
-#include "core/host.h"
+#include "core/window_host.h"
 
 namespace velmora {
 
@@ -27,7 +27,7 @@ class HostedControl : public automation::Site {
         std::function<void(bool captured)> captureChanged;
     };
 
-    HostedControl(std::string name, Host& host,
+    HostedControl(std::string name, WindowHost& host,
                   std::map<std::string, automation::Variant> ambients);
     ~HostedControl() override;
 
@@ -61,7 +61,7 @@ class HostedControl : public automation::Site {
 
   private:
     std::string name_;
-    Host& host_;
+    WindowHost& host_;
     std::map<std::string, automation::Variant, std::less<>> ambients_;
     raster::Bitmap window_;
     automation::ControlPtr control_;

@@ -1,8 +1,8 @@
 #include <span>
 
 #include "automation/variant.h"
+#include "core/acquisition.h"
 #include "core/control_ids.h"
-#include "core/main_window.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -18,8 +18,8 @@ Variant traceVariant(const StateRecord::IntegerArray<511>& disp) {
 
 }  // namespace
 
-void MainWindow::ShowTrace() {
-    automation::Dispatch& chart = *controls_.Corvane1;
+void Acquisition::ShowTrace() {
+    automation::Dispatch& chart = *ctx_.controls.Corvane1;
     if (panel_.value("Check3") == 1) {
         for (int i = 0; i <= 511; ++i)
             st.disp3(2, i) = st.Disp[i];
@@ -32,10 +32,10 @@ void MainWindow::ShowTrace() {
         chart.put(dispid::chart::Channel, Variant::fromI2(0));
         chart.call(dispid::chart::Chart, {traceVariant(st.Disp)});
     }
-    controls_.Nimbrel1->call(dispid::waterfall::Chart, {traceVariant(st.Disp)});
+    ctx_.controls.Nimbrel1->call(dispid::waterfall::Chart, {traceVariant(st.Disp)});
 }
 
-void MainWindow::peakSearch() {
+void Acquisition::peakSearch() {
     st.PeakMag = 0;
     st.PeakBin = 0;
     for (int i = 0; i <= 511; ++i) {
@@ -47,13 +47,13 @@ void MainWindow::peakSearch() {
     }
 }
 
-void MainWindow::writeStartLabel() {
+void Acquisition::writeStartLabel() {
     panel_.setCaptionOf("Label15", panel_.text("Text2"));
 }
 
 // The readouts count from the number in the Start label; a label that holds no number (an LO
 // text that was not a frequency) counts from 0.
-void MainWindow::writePeakLabel(int index, StateRecord::Integer level, int hertzPerIndex) {
+void Acquisition::writePeakLabel(int index, StateRecord::Integer level, int hertzPerIndex) {
     const double start = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0);
     const double offset = static_cast<double>(index * hertzPerIndex) / 1024;
     const float dB = static_cast<float>(level / st.dBscale - 100);
@@ -61,13 +61,13 @@ void MainWindow::writePeakLabel(int index, StateRecord::Integer level, int hertz
                         numtext::grouped(start + offset) + " Hz " + " " + numtext::decibels(dB));
 }
 
-void MainWindow::writeEndLabel(int width) {
+void Acquisition::writeEndLabel(int width) {
     const double start = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0);
     panel_.setCaptionOf("Label7", numtext::grouped(start + width));
 }
 
-void MainWindow::ImageMerge(StateRecord::IntegerArray<512>& lower,
-                            const StateRecord::IntegerArray<512>& upper) {
+void Acquisition::ImageMerge(StateRecord::IntegerArray<512>& lower,
+                             const StateRecord::IntegerArray<512>& upper) {
     const float top = static_cast<float>(st.dBscale * 100.0);
     for (int i = 0; i <= 511; ++i) {
         if (upper[511 - i] < lower[i])

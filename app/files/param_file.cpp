@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/main_window.h"
+#include "files/files.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -29,7 +29,7 @@ void writeLine(std::ostream& out, const std::string& text) {
 
 }  // namespace
 
-void MainWindow::Command11_Click() {
+void Files::Command11_Click() {
     st.ParamPath = programFolder_ + "/SAinit";
     std::ofstream out(st.ParamPath, std::ios::binary | std::ios::trunc);
 
@@ -49,7 +49,7 @@ void MainWindow::Command11_Click() {
     }
 }
 
-void MainWindow::Command12_Click() {
+void Files::Command12_Click() {
     st.ParamPath = programFolder_ + "/SAinit";
     std::ifstream in(st.ParamPath, std::ios::binary);
 

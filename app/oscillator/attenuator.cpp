@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/main_window.h"
 #include "numtext/numtext.h"
+#include "oscillator/oscillator.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ int attenuationSetting(const std::string& text) {
 
 }  // namespace
 
-void MainWindow::Command22_Click() {
+void Oscillator::Command22_Click() {
     auto port1 = [this] { WR_P1(st.AttnLe * 8 + st.AttnData * 4 + st.FqUd * 2 + st.WClk); };
 
     // The attenuator clock is the DDS update line, which a DDS load leaves high: it goes low

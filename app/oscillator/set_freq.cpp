@@ -2,14 +2,15 @@
 #include <cstdio>
 
 #include "core/control_ids.h"
-#include "core/main_window.h"
 #include "numtext/numtext.h"
+#include "oscillator/oscillator.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kDdsPauseSteps = 100;
+// A short pause the DDS needs between the bytes of a word.
+constexpr int kDdsPauseSteps = 10000;
 
 // The offset a processing state needs on the DDS, in Hz, before the sign of a folded LO.
 struct StateOffset {
@@ -42,22 +43,22 @@ double offsetFor(const StateOffset (&table)[N], StateRecord::Integer state, bool
 
 // With the multiplier on, the DDS runs from six times the crystal, so the tuning arithmetic
 // must use that clock: otherwise the output would be six times the frequency asked for.
-double MainWindow::ddsReference() const {
+double Oscillator::ddsReference() const {
     const double crystal = st.DDScrystal;
     return st.DDSclkOpt == 6 ? crystal * 6 : crystal;
 }
 
-void MainWindow::WR_P0(int value) {
+void Oscillator::WR_P0(int value) {
     st.P0Word = static_cast<StateRecord::Integer>(value);
-    controls_.USB1->call(dispid::usb::WR_P0, {automation::Variant::fromI2(st.P0Word)});
+    ctx_.controls.USB1->call(dispid::usb::WR_P0, {automation::Variant::fromI2(st.P0Word)});
 }
 
-void MainWindow::WR_P1(int value) {
+void Oscillator::WR_P1(int value) {
     st.P1Word = static_cast<StateRecord::Integer>(value);
-    controls_.USB1->call(dispid::usb::WR_P1, {automation::Variant::fromI2(st.P1Word)});
+    ctx_.controls.USB1->call(dispid::usb::WR_P1, {automation::Variant::fromI2(st.P1Word)});
 }
 
-void MainWindow::LoadDdsWord(uint32_t W, int C) {
+void Oscillator::LoadDdsWord(uint32_t W, int C) {
     const int bytes[4] = {static_cast<int>(W >> 24), static_cast<int>((W >> 16) & 0xFF),
                           static_cast<int>((W >> 8) & 0xFF), static_cast<int>(W & 0xFF)};
     auto port1 = [this] { WR_P1(st.FqUd * 2 + st.WClk); };
@@ -77,10 +78,9 @@ void MainWindow::LoadDdsWord(uint32_t W, int C) {
     st.WClk = 1;
     port1();
     clockIn(bytes[1]);
-    // A short pause the DDS needs between the bytes; volatile keeps the optimiser from
-    // removing it.
+    // volatile keeps the optimiser from removing the pause.
     volatile int pause = 0;
-    while (pause < 10000)
+    while (pause < kDdsPauseSteps)
         pause = pause + 1;
     st.WClk = 1;
     port1();
@@ -95,7 +95,7 @@ void MainWindow::LoadDdsWord(uint32_t W, int C) {
     port1();
 }
 
-void MainWindow::Command20_Click() {
+void Oscillator::Command20_Click() {
     const double R = ddsReference();
     st.DdsStep = R / 4294967296.0;
 
@@ -105,9 +105,9 @@ void MainWindow::Command20_Click() {
         // anywhere; it keeps its frequency and the user is told once per bad text.
         if (badLoText_ != panel_.text("Text2")) {
             badLoText_ = panel_.text("Text2");
-            host_.messageBox("The LO frequency \"" + badLoText_ +
-                                 "\" is not a number. The oscillator was not changed.",
-                             kTitle, MessageIcon::Exclamation);
+            ctx_.host.messageBox("The LO frequency \"" + badLoText_ +
+                                     "\" is not a number. The oscillator was not changed.",
+                                 kWindowTitle, MessageIcon::Exclamation);
         }
         return;
     }
@@ -150,7 +150,7 @@ void MainWindow::Command20_Click() {
     LoadDdsWord(word, st.DDSclkOpt == 1 ? 0 : 1);
 }
 
-void MainWindow::Command21_Click() {
+void Oscillator::Command21_Click() {
     st.DdsStep = ddsReference() / 4294967296.0;
     st.LoEntry = 0;
     st.DdsFreq = 0;

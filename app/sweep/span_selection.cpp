@@ -1,4 +1,5 @@
-#include "core/main_window.h"
+#include "oscillator/oscillator.h"
+#include "sweep/sweep.h"
 
 namespace velmora {
 
@@ -11,18 +12,18 @@ void enableAveraging(PanelModel& panel) {
 
 }  // namespace
 
-void MainWindow::Option6_Click() {
+void Sweep::Option6_Click() {
     st.CalState = 10;
     enableAveraging(panel_);
-    Command20_Click();
+    ctx_.oscillator().Command20_Click();
 }
 
-void MainWindow::Option7_Click() {
+void Sweep::Option7_Click() {
     st.CalState = 20;
     enableAveraging(panel_);
 }
 
-void MainWindow::Option8_Click() {
+void Sweep::Option8_Click() {
     st.CalState = 40;
     enableAveraging(panel_);
 }

@@ -7,7 +7,7 @@
 
 namespace velmora::ui {
 
-MainWindowView::MainWindowView(PanelModel& panel, MainWindow& logic, MainWindowControls& controls,
+MainWindowView::MainWindowView(PanelModel& panel, MainWindow& logic, LoadedControls& controls,
                                QtHost& host)
     : panel_(panel), logic_(logic), host_(host) {
     setObjectName(QString::fromStdString(panel.windowName()));
@@ -47,7 +47,7 @@ void MainWindowView::click(std::string_view name) {
     try {
         panel_.click(name);
     } catch (const std::exception& e) {
-        host_.messageBox(std::string(name) + ": " + e.what(), MainWindow::kTitle,
+        host_.messageBox(std::string(name) + ": " + e.what(), kWindowTitle,
                          MessageIcon::Critical);
     }
     // A handler that moved the focus to a control.
@@ -58,7 +58,7 @@ void MainWindowView::click(std::string_view name) {
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
-    logic_.Form_Unload();
+    logic_.acquisition().Form_Unload();
     event->accept();
 }
 

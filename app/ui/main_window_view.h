@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/main_controls.h"
+#include "core/loaded_controls.h"
 #include "core/main_window.h"
 #include "ui/control_view.h"
 #include "ui/panel_widgets.h"
@@ -17,7 +17,7 @@ namespace velmora::ui {
 // this thread; closing the window runs Form_Unload.
 class MainWindowView : public QMainWindow {
   public:
-    MainWindowView(PanelModel& panel, MainWindow& logic, MainWindowControls& controls,
+    MainWindowView(PanelModel& panel, MainWindow& logic, LoadedControls& controls,
                    QtHost& host);
     ~MainWindowView() override;
 

@@ -15,7 +15,7 @@
 #include "ui/demo.h"
 #include "ui/main_window_view.h"
 #include "ui/script/demo_script.h"
-#include "ui/script/qt_script_host.h"
+#include "ui/script/qt_script_platform.h"
 #include "ui/script/script_runner.h"
 
 namespace velmora::ui {
@@ -97,17 +97,17 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     if (!script && headless)
         script = headlessScript(scene, std::move(picture));
     // A script answers the handlers' message boxes and file dialogs itself.
-    QtScriptHost scriptHost(host);
-    script::ScriptSession session(*panel, scriptHost, std::cout);
-    Host& logicHost = script ? static_cast<Host&>(session) : host;
-    std::unique_ptr<MainWindowControls> controls;
+    QtScriptPlatform scriptPlatform(host);
+    script::ScriptSession session(*panel, scriptPlatform, std::cout);
+    WindowHost& logicHost = script ? static_cast<WindowHost&>(session) : host;
+    std::unique_ptr<LoadedControls> controls;
     try {
-        controls = std::make_unique<MainWindowControls>(logicHost, folder, hardware);
+        controls = std::make_unique<LoadedControls>(logicHost, folder, hardware);
     } catch (const automation::LoadError& e) {
         const std::string text = std::string("The controls could not be loaded: ") + e.what();
         std::cerr << "velmora: " << text << '\n';
         if (!headless) {
-            QMessageBox::critical(nullptr, QString::fromUtf8(MainWindow::kTitle),
+            QMessageBox::critical(nullptr, QString::fromUtf8(kWindowTitle),
                                   QString::fromStdString(text));
         }
         return 1;
@@ -116,8 +116,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     MainWindowView view(*panel, logic, *controls, host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));
-    logic.Form_Load();
-    scriptHost.setView(&view);
+    logic.acquisition().Form_Load();
+    scriptPlatform.setView(&view);
     if (scene && !scene->signals.empty() && !script)
         tuneTo(*panel, demoStartFrequency(*scene));
     view.show();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/window_host.h"
 
 namespace velmora::ui {
 
@@ -26,7 +26,7 @@ QtFileFilter qtFileFilter(std::string_view filter);
 // The window toolkit's side of the main window's handlers. Interactive, it shows modal boxes
 // and dialogs over the main window; otherwise (offscreen runs, tests) it writes what a box
 // would say to the error stream and keeps it, and file dialogs are cancelled.
-class QtHost : public Host {
+class QtHost : public WindowHost {
   public:
     struct Message {
         std::string text;

@@ -18,7 +18,7 @@ class NullControl : public automation::Dispatch {
     }
 };
 
-class NullHost : public velmora::Host {
+class NullHost : public velmora::WindowHost {
   public:
     void doEvents() override {}
     void waitForEvents(int) override {}
@@ -37,15 +37,15 @@ class NullHost : public velmora::Host {
 struct Window {
     Window() : panel(velmora::makeMainPanel()) {
         window = std::make_unique<velmora::MainWindow>(
-            *panel, velmora::MainControls{&usb, &chart, &waterfall}, host, nullptr, "/nonexistent");
-        window->Form_Load();
+            *panel, velmora::ControlHandles{&usb, &chart, &waterfall}, host, nullptr, "/nonexistent");
+        window->acquisition().Form_Load();
         panel->setText("Text2", "24,456,897");
         // A tone over a little noise on I.
         uint32_t x = 1;
         for (int n = 0; n < 1024; ++n) {
             x = x * 1664525u + 1013904223u;
             const double noise = static_cast<int32_t>(x >> 20) - 2048;
-            window->st.RawBuf[2 * n] =
+            window->st().RawBuf[2 * n] =
                 static_cast<int16_t>(std::lround(16000 * std::cos(0.3 * n) + noise));
         }
     }
@@ -66,9 +66,9 @@ void BM_docalib(benchmark::State& state) {
     w.panel->setCheckValue("Check5", calState == 11 ? 1 : 0);
     w.panel->select("Option10");  // "med" averaging: the full arithmetic of a pass
     for (auto _ : state) {
-        w.window->st.CalState = calState;
-        w.window->docalib();
-        benchmark::DoNotOptimize(w.window->st.Disp.data());
+        w.window->st().CalState = calState;
+        w.window->acquisition().docalib();
+        benchmark::DoNotOptimize(w.window->st().Disp.data());
     }
 }
 BENCHMARK(BM_docalib)

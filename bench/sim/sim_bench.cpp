@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/app_fakes.h"
-#include "core/main_controls.h"
+#include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "core/main_window.h"
 #include "numtext/numtext.h"
@@ -52,11 +52,11 @@ class Program {
         sim::startSimulation(tenSignals(), false);
         const std::string bin =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        controls = std::make_unique<velmora::MainWindowControls>(host, bin, "sim");
+        controls = std::make_unique<velmora::LoadedControls>(host, bin, "sim");
         window = std::make_unique<velmora::MainWindow>(
             *panel, controls->controls(), host, [] { return sim::makeSoundInput(); },
             folder_.string());
-        window->Form_Load();
+        window->acquisition().Form_Load();
         panel->setText("Text2", numtext::grouped(kLo));
         panel->click("Command20");
         panel->setCheckValue("Check5", 1);
@@ -70,7 +70,7 @@ class Program {
     std::filesystem::path folder_;
     std::unique_ptr<velmora::PanelModel> panel;
     apptest::FakeHost host;
-    std::unique_ptr<velmora::MainWindowControls> controls;
+    std::unique_ptr<velmora::LoadedControls> controls;
     std::unique_ptr<velmora::MainWindow> window;
 };
 

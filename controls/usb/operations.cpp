@@ -26,7 +26,7 @@ constexpr int kCompassBits = 16;
 
 }  // namespace
 
-Operations::Operations(BoardTransport& board, hid::Sleeper& sleeper)
+Operations::Operations(BoardConnection& board, hid::Sleeper& sleeper)
     : board_(board), sleeper_(sleeper) {}
 
 bool Operations::foundOrDiscover() {

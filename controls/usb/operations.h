@@ -4,7 +4,7 @@
 
 #include "automation/variant.h"
 #include "hid/sleeper.h"
-#include "usb/transport.h"
+#include "usb/board_connection.h"
 
 namespace usb {
 
@@ -14,7 +14,7 @@ namespace usb {
 // discover-then-work: a call that meets no board looks for it and, once found, does its work.
 class Operations {
   public:
-    Operations(BoardTransport& board, hid::Sleeper& sleeper);
+    Operations(BoardConnection& board, hid::Sleeper& sleeper);
 
     automation::Variant RD_P0();  // Empty on a call that only looked for the board
     int16_t RD_P1();
@@ -38,7 +38,7 @@ class Operations {
     // The two port-1 codes that select an analog channel, then the port-0 read.
     int16_t readChannel(int selectFirst, int selectSecond);
 
-    BoardTransport& board_;
+    BoardConnection& board_;
     hid::Sleeper& sleeper_;
 };
 

@@ -5,7 +5,7 @@
 #include "automation/control.h"
 #include "hid/sleeper.h"
 #include "usb/operations.h"
-#include "usb/transport.h"
+#include "usb/board_connection.h"
 
 namespace usb {
 
@@ -54,7 +54,7 @@ class UsbControl : public automation::Control {
     std::unique_ptr<hid::Transport> transportFromAmbient();
 
     automation::Site& site_;
-    BoardTransport board_;
+    BoardConnection board_;
     Operations operations_;
     bool modified_ = false;
 };

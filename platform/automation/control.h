@@ -102,8 +102,10 @@ std::optional<Extent> loadBag(Control& control, const PropertyBag& bag);
 
 // The one C entry point of a control library: creates the control named by its programmatic
 // identifier, or returns nullptr when the library does not hold it. The control is deleted
-// with velmora_destroy_control from the same library.
+// with velmora_destroy_control from the same library. They stay visible when a library hides
+// everything else.
 extern "C" {
-automation::Control* velmora_create_control(const char* progId, automation::Site* site);
-void velmora_destroy_control(automation::Control* control);
+__attribute__((visibility("default"))) automation::Control* velmora_create_control(
+    const char* progId, automation::Site* site);
+__attribute__((visibility("default"))) void velmora_destroy_control(automation::Control* control);
 }

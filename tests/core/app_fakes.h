@@ -12,7 +12,7 @@
 
 #include "audio/sound_input.h"
 #include "automation/dispatch.h"
-#include "core/host.h"
+#include "core/window_host.h"
 
 namespace apptest {
 
@@ -76,7 +76,7 @@ class RecordingControl : public automation::Dispatch {
 };
 
 // A host whose event queue the test fills: doEvents runs what is queued.
-class FakeHost : public velmora::Host {
+class FakeHost : public velmora::WindowHost {
   public:
     struct Message {
         std::string text;

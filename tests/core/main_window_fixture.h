@@ -27,16 +27,16 @@ class MainWindowTest : public ::testing::Test {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         window = std::make_unique<velmora::MainWindow>(
-            *panel, velmora::MainControls{&usb, &chart, &waterfall}, host,
+            *panel, velmora::ControlHandles{&usb, &chart, &waterfall}, host,
             [this] { return std::make_unique<FakeSoundInput>(sound); }, folder_.string());
     }
     ~MainWindowTest() override { std::filesystem::remove_all(folder_); }
 
-    velmora::StateRecord& st() { return window->st; }
+    velmora::StateRecord& st() { return window->st(); }
 
     // Start-up, then the calls it made are forgotten.
     void load() {
-        window->Form_Load();
+        window->acquisition().Form_Load();
         usb.calls.clear();
         chart.calls.clear();
         waterfall.calls.clear();

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "automation/loader.h"
-#include "core/main_controls.h"
+#include "core/loaded_controls.h"
 #include "hid/transport_factory.h"
 #include "main_window_fixture.h"
 #include "usb/fake_hid.h"
@@ -15,11 +15,11 @@ std::string programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
-TEST(MainWindowControls, MissingLibraryIsAnErrorNamingIt) {
+TEST(LoadedControls, MissingLibraryIsAnErrorNamingIt) {
     FakeHost host;
     const std::string empty = std::filesystem::temp_directory_path().string();
     try {
-        velmora::MainWindowControls controls(host, empty, "hid");
+        velmora::LoadedControls controls(host, empty, "hid");
         FAIL() << "no error";
     } catch (const automation::LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("libUSB.so"), std::string::npos) << e.what();
@@ -35,7 +35,7 @@ class RealControls : public ::testing::Test {
         hid::registerTransport("core-test",
                                [this] { return std::make_unique<usbtest::FakeHidRef>(board); });
         controls =
-            std::make_unique<velmora::MainWindowControls>(host, programFolder(), "core-test");
+            std::make_unique<velmora::LoadedControls>(host, programFolder(), "core-test");
         window = std::make_unique<velmora::MainWindow>(
             *panel, controls->controls(), host,
             [this] { return std::make_unique<FakeSoundInput>(sound); }, programFolder());
@@ -50,12 +50,12 @@ class RealControls : public ::testing::Test {
     FakeHost host;
     std::unique_ptr<velmora::PanelModel> panel;
     std::shared_ptr<FakeSoundInput::Shared> sound;
-    std::unique_ptr<velmora::MainWindowControls> controls;
+    std::unique_ptr<velmora::LoadedControls> controls;
     std::unique_ptr<velmora::MainWindow> window;
 };
 
 TEST_F(RealControls, StartUpConfiguresTheDisplaysAndAPassDrawsTheTrace) {
-    window->Form_Load();
+    window->acquisition().Form_Load();
     EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
 
     // The first write only finds the board: of the 64 port writes of start-up, 63 go out.

@@ -12,7 +12,7 @@ namespace chart = velmora::dispid::chart;
 TEST_F(MainWindowTest, StartUpSetsDefaultsConfiguresTheDisplaysAndLoadsTheHardware) {
     chart.values[std::to_string(chart::PLine) + "/6"] = automation::Variant::fromI4(0x00FF00);
     chart.values[std::to_string(chart::PLine) + "/0"] = automation::Variant::fromI4(0xFF0000);
-    window->Form_Load();
+    window->acquisition().Form_Load();
 
     EXPECT_EQ(panel->captionOf("Label19"), "- - - ");
     EXPECT_EQ(panel->text("Text11"), "8.2E+07");
@@ -117,6 +117,34 @@ TEST_F(MainWindowTest, ControlErrorInAHandlerIsReportedAndTheWindowGoesOn) {
     EXPECT_EQ(host.messages[0].text, "btnStart_Click: error 13: Type mismatch");
 }
 
+TEST_F(MainWindowTest, ControlErrorDuringRunEndsTheRunAsStopWould) {
+    load();
+    int traces = 0;
+    chart.onCall = [&traces](const RecordingControl::Call& call) {
+        if (call.id == chart::Chart && ++traces == 3)
+            throw automation::AutomationError(13, "Type mismatch");
+    };
+    panel->click("Command25");
+    EXPECT_EQ(st().RunFlag, 0);
+    EXPECT_EQ(st().hWaveIn, 0);
+    EXPECT_EQ(sound->closeCount, 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Command25_Click: error 13: Type mismatch");
+    for (const char* name : {"Command25", "cmdExit", "Command29", "Command24", "btnStart"})
+        EXPECT_TRUE(panel->isEnabled(name)) << name;
+}
+
+TEST_F(MainWindowTest, InputThatDoesNotOpenTellsTheErrorStreamWhy) {
+    load();
+    sound->opens = false;
+    ::testing::internal::CaptureStderr();
+    panel->click("btnStart");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("no device"), std::string::npos) << errors;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Wave input device did not open!");
+}
+
 TEST_F(MainWindowTest, ExitStopsSavesTheParametersAndEnds) {
     load();
     panel->setText("Text2", "24,456,897");
@@ -125,7 +153,7 @@ TEST_F(MainWindowTest, ExitStopsSavesTheParametersAndEnds) {
     panel->setText("Text10", "7,000,000");
     panel->setText("Text11", "82,000,000");
     panel->click("btnStart");
-    window->Form_Unload();
+    window->acquisition().Form_Unload();
     EXPECT_TRUE(host.ended);
     EXPECT_EQ(sound->closeCount, 1);
 
@@ -136,7 +164,7 @@ TEST_F(MainWindowTest, ExitStopsSavesTheParametersAndEnds) {
               "2.44569E+07\r\n1.25E+08\r\n1\r\n500000\r\n3500000\r\n7000000\r\n8.2E+07\r\n");
 
     // Recalling it keeps seven digits of the LO.
-    window->Command12_Click();
+    window->files().Command12_Click();
     EXPECT_EQ(panel->text("Text2"), "24,456,900");
     EXPECT_EQ(panel->captionOf("Label15"), "24,456,900");
     EXPECT_EQ(panel->text("Text11"), "8.2E+07");

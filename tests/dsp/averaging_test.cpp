@@ -1,4 +1,4 @@
-#include "core/averaging.h"
+#include "dsp/averaging.h"
 
 #include <gtest/gtest.h>
 

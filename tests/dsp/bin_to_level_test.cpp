@@ -1,4 +1,4 @@
-#include "core/bin_to_level.h"
+#include "dsp/bin_to_level.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/fft_window.h"
-#include "fft/audio_fft.h"
+#include "dsp/fft_window.h"
+#include "dsp/audio_fft.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/fft_window.h"
+#include "dsp/fft_window.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/app_fakes.h"
-#include "core/main_controls.h"
+#include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "core/main_window.h"
 #include "numtext/numtext.h"
@@ -52,15 +52,15 @@ class SimWindow : public ::testing::Test {
         sim::startSimulation(scene, false);
         const std::string binFolder =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        controls = std::make_unique<velmora::MainWindowControls>(host, binFolder, "sim");
+        controls = std::make_unique<velmora::LoadedControls>(host, binFolder, "sim");
         window = std::make_unique<velmora::MainWindow>(
             *panel, controls->controls(), host, [] { return sim::makeSoundInput(); },
             folder_.string());
-        window->Form_Load();
+        window->acquisition().Form_Load();
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
     }
 
-    velmora::StateRecord& st() { return window->st; }
+    velmora::StateRecord& st() { return window->st(); }
 
     void setLo(double hz) {
         panel->setText("Text2", numtext::grouped(hz));
@@ -93,7 +93,7 @@ class SimWindow : public ::testing::Test {
     std::filesystem::path folder_;
     std::unique_ptr<velmora::PanelModel> panel;
     apptest::FakeHost host;
-    std::unique_ptr<velmora::MainWindowControls> controls;
+    std::unique_ptr<velmora::LoadedControls> controls;
     std::unique_ptr<velmora::MainWindow> window;
 };
 

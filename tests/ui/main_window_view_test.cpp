@@ -56,7 +56,7 @@ struct Window {
     velmora::ui::QtHost host;
     std::unique_ptr<velmora::PanelModel> panel;
     std::shared_ptr<apptest::FakeSoundInput::Shared> sound;
-    velmora::MainWindowControls controls;
+    velmora::LoadedControls controls;
     velmora::MainWindow logic;
     velmora::ui::MainWindowView view;
 };
@@ -187,7 +187,7 @@ class MainWindowViewTest : public QObject {
     // Start on a sound input with a tone: one pass, and the Peak readout shows it.
     void startRunsOnePassAndShowsThePeak() {
         Window& w = *window;
-        w.logic.Form_Load();
+        w.logic.acquisition().Form_Load();
         QLabel* peak = w.widget<QLabel>("Label19");
         QCOMPARE(peak->text(), QStringLiteral("- - - "));
         w.sound->nextBuffer = [] { return apptest::toneBuffer(256, 16000); };
@@ -204,7 +204,7 @@ class MainWindowViewTest : public QObject {
     // Run loops until Stop is clicked while it runs; the group's buttons come back after it.
     void stopEndsTheRunLoop() {
         Window& w = *window;
-        w.logic.Form_Load();
+        w.logic.acquisition().Form_Load();
         // The third buffer queues a click on Stop, as a user's click arrives during a pass.
         int buffers = 0;
         bool runEnabledWhileRunning = true;
@@ -220,7 +220,7 @@ class MainWindowViewTest : public QObject {
 
         QTest::mouseClick(w.widget<QPushButton>("Command25"), Qt::LeftButton);
 
-        QCOMPARE(w.logic.st.RunFlag, 0);
+        QCOMPARE(w.logic.st().RunFlag, 0);
         QCOMPARE(buffers, 3);
         QVERIFY(!runEnabledWhileRunning);
         for (const char* name : {"Command25", "cmdExit", "Command29", "Command24"})
@@ -232,7 +232,7 @@ class MainWindowViewTest : public QObject {
     // "45 Degrees" offered only in relief.
     void waterfallOptionsAtStartUp() {
         Window& w = *window;
-        w.logic.Form_Load();
+        w.logic.acquisition().Form_Load();
         QCOMPARE(w.widget<QCheckBox>("Check1")->isChecked(), false);
         QRadioButton* topToBottom = w.widget<QRadioButton>("Option4");
         QRadioButton* slope = w.widget<QRadioButton>("Option1");
@@ -247,7 +247,7 @@ class MainWindowViewTest : public QObject {
     // when it is locked a held left button reports the column under the cursor.
     void chartGetsTheMouse() {
         Window& w = *window;
-        w.logic.Form_Load();
+        w.logic.acquisition().Form_Load();
         std::vector<std::pair<automation::DispId, std::vector<int>>> events;
         w.controls.Corvane1().setEventHandler(
             [&events](automation::DispId id, std::span<const automation::Variant> args) {

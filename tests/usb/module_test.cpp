@@ -38,7 +38,7 @@ TEST_F(UsbModuleTest, ExportsOnlyItsEntryPoints) {
     ASSERT_NE(library, nullptr) << dlerror();
     EXPECT_NE(create, nullptr);
     EXPECT_NE(destroy, nullptr);
-    EXPECT_EQ(dlsym(library, "_ZN3usb14BoardTransport10findDeviceEv"), nullptr);
+    EXPECT_EQ(dlsym(library, "_ZN3usb15BoardConnection10findDeviceEv"), nullptr);
 
     testsupport::FakeSite site;
     EXPECT_EQ(create("CORVANE.CorvaneCtrl.1", &site), nullptr);

@@ -236,7 +236,7 @@ void ScriptRunner::runUntilStopped(std::chrono::milliseconds limit) {
 
 void ScriptRunner::wait(std::chrono::milliseconds duration) {
     using namespace std::chrono;
-    ScriptHost& program = session_.program();
+    ScriptPlatform& program = session_.program();
     const auto end = program.now() + duration;
     for (auto now = program.now(); now < end; now = program.now()) {
         const auto left = ceil<milliseconds>(end - now);

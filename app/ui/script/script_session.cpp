@@ -4,7 +4,7 @@
 
 namespace velmora::script {
 
-ScriptSession::ScriptSession(PanelModel& panel, ScriptHost& program, std::ostream& out)
+ScriptSession::ScriptSession(PanelModel& panel, ScriptPlatform& program, std::ostream& out)
     : panel_(panel), program_(program), out_(out) {}
 
 std::optional<ScriptSession::Message> ScriptSession::answer() {
@@ -40,7 +40,7 @@ void ScriptSession::note(std::string problem) {
         problem_ = std::move(problem);
 }
 
-void ScriptSession::setDeadline(ScriptHost::Clock::time_point deadline) {
+void ScriptSession::setDeadline(ScriptPlatform::Clock::time_point deadline) {
     deadline_ = deadline;
     expired_ = false;
 }

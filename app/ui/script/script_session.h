@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "core/host.h"
+#include "core/window_host.h"
 #include "core/panel_model.h"
-#include "ui/script/script_host.h"
+#include "ui/script/script_platform.h"
 
 namespace velmora::script {
 
@@ -15,7 +15,7 @@ namespace velmora::script {
 // as "message: TITLE: TEXT" and waits for an expect-message line to answer it. File dialogs
 // return the file a choose line gives. Event turns go to the program, and end a run that
 // outlives its time limit by clicking Stop, as a user would.
-class ScriptSession : public Host {
+class ScriptSession : public WindowHost {
   public:
     struct Message {
         std::string title;
@@ -23,9 +23,9 @@ class ScriptSession : public Host {
         int line = 0;  // the script line that was running when it was shown; 0 = start-up
     };
 
-    ScriptSession(PanelModel& panel, ScriptHost& program, std::ostream& out);
+    ScriptSession(PanelModel& panel, ScriptPlatform& program, std::ostream& out);
 
-    ScriptHost& program() { return program_; }
+    ScriptPlatform& program() { return program_; }
 
     // The script line now running, to which message boxes are attributed.
     void setLine(int line) { line_ = line; }
@@ -44,13 +44,13 @@ class ScriptSession : public Host {
     std::optional<std::string> takeProblem();
 
     // From now on, the first event turn at or after `deadline` clicks Stop.
-    void setDeadline(ScriptHost::Clock::time_point deadline);
+    void setDeadline(ScriptPlatform::Clock::time_point deadline);
     // Ends the time limit; true when it expired and Stop was clicked.
     bool clearDeadline();
 
     bool hasEnded() const { return ended_; }
 
-    // Host.
+    // WindowHost.
     void doEvents() override;
     void waitForEvents(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
@@ -68,7 +68,7 @@ class ScriptSession : public Host {
     void note(std::string problem);
 
     PanelModel& panel_;
-    ScriptHost& program_;
+    ScriptPlatform& program_;
     std::ostream& out_;
     int line_ = 0;
     std::deque<Message> unanswered_;
@@ -76,7 +76,7 @@ class ScriptSession : public Host {
     bool answerUsed_ = false;
     std::optional<std::string> answer_;
     std::optional<std::string> problem_;
-    std::optional<ScriptHost::Clock::time_point> deadline_;
+    std::optional<ScriptPlatform::Clock::time_point> deadline_;
     bool expired_ = false;
     bool ended_ = false;
 };

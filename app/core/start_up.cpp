@@ -1,0 +1,134 @@
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "core/acquisition.h"
+#include "core/control_ids.h"
+#include "dsp/audio_fft.h"
+#include "dsp/fft_window.h"
+#include "files/files.h"
+#include "numtext/numtext.h"
+#include "oscillator/oscillator.h"
+
+namespace velmora {
+
+using automation::Variant;
+
+void Acquisition::Form_Load() {
+    ctx_.handlers.run("Form_Load", [this] {
+        Fourier.NumberOfSamples(1024);
+        st.Pi = 4 * std::atan(1.0);
+        panel_.setEnabled("cmdExit", true);
+        for (const char* label : {"Label7", "Label18", "Label19"})
+            panel_.setCaptionOf(label, "- - - ");
+        st.LoValue = 125000000;
+        st.DDScrystal = 125000000;
+        st.DDSclkOpt = 1;
+        st.Mem1 = 500000;
+        st.Mem2 = 3500000;
+        st.Mem3 = 7000000;
+        st.Mem4 = 82000000;
+        panel_.setText("Text4", numtext::plainSingle(st.Mem1));
+        panel_.setText("Text9", numtext::plainSingle(st.Mem2));
+        panel_.setText("Text10", numtext::plainSingle(st.Mem3));
+        panel_.setText("Text11", numtext::plainSingle(st.Mem4));
+        menuBlackHarris_Click();
+        ctx_.files().Command12_Click();
+        st.RunFlag = 0;
+        st.CapDone = 0;
+        st.ScanNext = 0;
+        st.WClk = st.FqUd = st.AttnData = st.AttnLe = 0;
+        st.P1Word = static_cast<StateRecord::Integer>(st.AttnLe * 8 + st.AttnData * 4 +
+                                                      st.FqUd * 2 + st.WClk);
+        st.dBscale = 327.67f;
+
+        automation::Dispatch& chart = *ctx_.controls.Corvane1;
+        namespace c = dispid::chart;
+        chart.put(c::PText, Variant::fromI4(0xFFFFFF));
+        for (int16_t channel = 0; channel < 3; ++channel) {
+            chart.putIndexed(c::Ymin, Variant::fromI2(channel), Variant::fromI4(0));
+        }
+        for (int16_t channel = 0; channel < 3; ++channel) {
+            chart.putIndexed(c::Ymax, Variant::fromI2(channel), Variant::fromI4(32767));
+        }
+        chart.put(c::Xmax, Variant::fromI4(512));
+        chart.put(c::GridSpacingX, Variant::fromI2(-2130));
+        for (auto id : {c::SumWaveforms, c::BaseLineLegend, c::ShowLegend, c::ShowEraseBar,
+                        c::SolidBaseLine, c::Lock, c::DoubleActiveTrace}) {
+            chart.put(id, Variant::fromBool(false));
+        }
+        chart.put(c::ScrollMode, Variant::fromBool(true));
+        chart.putIndexed(c::PLine, Variant::fromI2(1), chart.get(c::PLine, {Variant::fromI2(6)}));
+        chart.putIndexed(c::PLine, Variant::fromI2(2), chart.get(c::PLine, {Variant::fromI2(0)}));
+
+        automation::Dispatch& waterfall = *ctx_.controls.Nimbrel1;
+        waterfall.put(dispid::waterfall::ChartType, Variant::fromI2(0));
+        waterfall.put(dispid::waterfall::ChartDirection, Variant::fromI2(3));
+        const int16_t chartType = waterfall.get(dispid::waterfall::ChartType).toI2();
+        panel_.setCheckValue("Check1", chartType);
+        if (chartType == 0) {
+            panel_.setEnabled("Option4", true);
+            panel_.select("Option4");
+            panel_.setEnabled("Option1", false);
+        } else if (chartType == 1) {
+            panel_.setEnabled("Option4", false);
+        }
+
+        st.CalState = 10;
+        panel_.select("Option6");
+        panel_.setCheckValue("Check10", 1);
+        st.hWaveIn = 0;
+        fillWindowTables(st.WinHahn, st.WinBlackman, st.WinBlackHarris);
+        ctx_.oscillator().Command21_Click();
+        Tdelay(0.1);
+        ctx_.oscillator().Command22_Click();
+        Tdelay(0.1);
+        ctx_.oscillator().Command20_Click();
+        AudioFFT::BuildRevTab();
+    });
+}
+
+void Acquisition::cmdExit_Click() {
+    if (exiting_)
+        return;
+    exiting_ = true;
+    btnStop_Click();
+    ctx_.files().Command11_Click();
+    ctx_.host.endProgram();
+}
+
+void Acquisition::Form_Unload() {
+    ctx_.handlers.run("Form_Unload", [this] { cmdExit_Click(); });
+}
+
+void Acquisition::menuHahn_Click() {
+    st.WinType = "Hahn";
+    panel_.setMenuChecked("menuHahn", true);
+    panel_.setMenuChecked("menuBlackman", false);
+    panel_.setMenuChecked("menuBlackHarris", false);
+}
+
+void Acquisition::menuBlackman_Click() {
+    st.WinType = "Blackman";
+    panel_.setMenuChecked("menuHahn", false);
+    panel_.setMenuChecked("menuBlackman", true);
+    panel_.setMenuChecked("menuBlackHarris", false);
+}
+
+void Acquisition::menuBlackHarris_Click() {
+    st.WinType = "BlackHarris";
+    panel_.setMenuChecked("menuHahn", false);
+    panel_.setMenuChecked("menuBlackman", false);
+    panel_.setMenuChecked("menuBlackHarris", true);
+}
+
+// Waits without letting window events run. A monotonic clock, so the wait also ends across
+// midnight or a change of the system time.
+void Acquisition::Tdelay(double delaytime) {
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(delaytime));
+    std::this_thread::sleep_until(end);
+}
+
+}  // namespace velmora

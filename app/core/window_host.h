@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "raster/bitmap.h"
+
+namespace velmora {
+
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+
+// The outside world of the main window's handlers: the window toolkit in the program, a script
+// or a test double in tests.
+class WindowHost {
+  public:
+    virtual ~WindowHost() = default;
+
+    // Lets pending window events run once (clicks queued meanwhile run their handlers here).
+    virtual void doEvents() = 0;
+    // Like doEvents, but waits up to `milliseconds` for an event first; used by loops that have
+    // nothing to do until the user acts, so they do not burn a processor.
+    virtual void waitForEvents(int milliseconds) = 0;
+    // A modal message box with an OK button.
+    virtual void messageBox(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+    // File dialogs: the chosen path, or nullopt when the user cancels.
+    virtual std::optional<std::string> openFileDialog(std::string_view title,
+                                                      std::string_view filter) = 0;
+    virtual std::optional<std::string> saveFileDialog(std::string_view title,
+                                                      std::string_view filter) = 0;
+    // Ends the program after the current handler returns.
+    virtual void endProgram() = 0;
+    // Replaces the clipboard's contents with a picture; false when the clipboard can't be had.
+    virtual bool setClipboardImage(const raster::Bitmap& image) = 0;
+    // A hosted control's About box: title, one line of text and a button.
+    virtual void aboutBox(std::string_view title, std::string_view line,
+                          std::string_view button) = 0;
+};
+
+}  // namespace velmora

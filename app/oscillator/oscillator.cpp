@@ -1,0 +1,14 @@
+#include "oscillator/oscillator.h"
+
+namespace velmora {
+
+Oscillator::Oscillator(WindowContext& context)
+    : ctx_(context), st(context.st), panel_(context.panel) {}
+
+void Oscillator::bind(Bindings& bindings) {
+    bindings.click("Command20", [this] { Command20_Click(); });
+    bindings.click("Command21", [this] { Command21_Click(); });
+    bindings.click("Command22", [this] { Command22_Click(); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "core/loaded_controls.h"
+#include "core/main_panel.h"
+#include "core/main_window.h"
+#include "fake_script_platform.h"
+#include "sim/simulation.h"
+#include "ui/script/script_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> scriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(VELMORA_TEST_SCRIPTS)) {
+        if (entry.path().extension() == ".script")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each script of tests/ui/script/scripts runs in the main window on the real control libraries and
+// the simulated receiver, unpaced, with the scene of tests/ui/script/scenes/narrow.scene.
+class SceneScript : public ::testing::TestWithParam<std::string> {
+  protected:
+    SceneScript()
+        : folder_(fs::temp_directory_path() /
+                  ("velmora-script-" + std::to_string(::getpid()) + "-" + GetParam())) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        sim::startSimulation(sim::loadScene(VELMORA_TEST_SCENE), false);
+    }
+    ~SceneScript() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_P(SceneScript, RunsToTheEnd) {
+    const fs::path binFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    scripttest::FakeScriptPlatform program;
+    std::unique_ptr<velmora::PanelModel> panel = velmora::makeMainPanel();
+    std::ostringstream out;
+    std::ostringstream err;
+    velmora::script::ScriptSession session(*panel, program, out);
+    velmora::LoadedControls controls(session, binFolder.string(), sim::kTransportName);
+    velmora::MainWindow window(
+        *panel, controls.controls(), session, [] { return sim::makeSoundInput(); },
+        folder_.string());
+    window.acquisition().Form_Load();
+
+    const auto script =
+        velmora::script::readScript(fs::path(VELMORA_TEST_SCRIPTS) / (GetParam() + ".script"));
+    EXPECT_EQ(velmora::script::runScript(script, *panel, session, out, err),
+              velmora::script::kExitOk)
+        << err.str() << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SceneScript, ::testing::ValuesIn(scriptNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
