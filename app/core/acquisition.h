@@ -6,6 +6,7 @@
 
 #include "audio/sound_input.h"
 #include "core/window_context.h"
+#include "dsp/averaging.h"
 #include "dsp/cls_fourier.h"
 
 namespace velmora {
@@ -49,6 +50,15 @@ class Acquisition {
     void ShowTrace();
     void ImageMerge(StateRecord::IntegerArray<512>& lower,
                     const StateRecord::IntegerArray<512>& upper);
+    // The pieces of a pass that the sweep shares: levels of the fixed transform of `Isamp`
+    // into `target` with `memory` for the averaging; `Disp` (or `Disp3` with the reference) to
+    // the chart; `Disp` to the waterfall; the peak readout at `offsetHz` above the Start label.
+    void segmentLevels(StateRecord::IntegerArray<512>& target,
+                       StateRecord::IntegerArray<512>& memory, FftAverage average,
+                       bool trackPeak = false);
+    void showOnChart();
+    void showOnWaterfall();
+    void writePeakReadout(double offsetHz, StateRecord::Integer level);
 
     clsFourier Fourier;
 
@@ -58,6 +68,11 @@ class Acquisition {
 
     // Narrow-span pieces.
     void windowSamples();
+    FftAverage selectedAverage() const;
+    void acquire24(StateRecord::IntegerArray<512>& target, StateRecord::IntegerArray<512>& memory,
+                   bool trackPeak);
+    void acquireFft2(StateRecord::IntegerArray<512>& target, StateRecord::IntegerArray<512>& memory,
+                     bool trackPeak);
     void acquire(StateRecord::IntegerArray<512>& target, StateRecord::IntegerArray<512>& memory,
                  bool trackPeak);
     void peakSearch();

@@ -147,6 +147,8 @@ void addLabels(PanelBuilder& window) {
     window.label("Label7");
     window.label("Label4", "Cursor");
     window.label("Label18");
+    // How far a wide sweep has come, and how long the last one took.
+    window.label("SweepProgress");
 
     // The dB scale beside the chart, top to bottom.
     window.label("Label5", "0 ");

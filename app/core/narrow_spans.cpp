@@ -27,16 +27,19 @@ void Acquisition::windowSamples() {
         applyWindow(*window, st.RawBuf, st.Isamp);
 }
 
-void Acquisition::acquire(Segment& target, Segment& memory, bool trackPeak) {
+FftAverage Acquisition::selectedAverage() const {
+    if (panel_.isSelected("Option2"))
+        return FftAverage::Low;
+    if (panel_.isSelected("Option10"))
+        return FftAverage::Med;
+    if (panel_.isSelected("Option11"))
+        return FftAverage::High;
+    return FftAverage::None;
+}
+
+void Acquisition::segmentLevels(Segment& target, Segment& memory, FftAverage average,
+                                bool trackPeak) {
     AudioFFT::FFT1024(st.Isamp, st.FFTre, st.FFTim);
-    FftAverage average = FftAverage::None;
-    if (panel_.isSelected("Option2")) {
-        average = FftAverage::Low;
-    } else if (panel_.isSelected("Option10")) {
-        average = FftAverage::Med;
-    } else if (panel_.isSelected("Option11")) {
-        average = FftAverage::High;
-    }
     const std::span<const float> re(st.FFTre.data(), 512);
     const std::span<const float> im(st.FFTim.data(), 512);
     const std::span<int16_t> levels(target.data(), 512);
@@ -46,6 +49,19 @@ void Acquisition::acquire(Segment& target, Segment& memory, bool trackPeak) {
         binsToLevels(re, im, levels, st.dBscale);
     }
     averageBins(levels, std::span<int16_t>(memory.data(), 512), average);
+}
+
+void Acquisition::acquire(Segment& target, Segment& memory, bool trackPeak) {
+    segmentLevels(target, memory, selectedAverage(), trackPeak);
+}
+
+// The 24 KHz span may use the general transform instead of the fixed one.
+void Acquisition::acquire24(Segment& target, Segment& memory, bool trackPeak) {
+    if (panel_.value("Check6") == 1) {
+        acquireFft2(target, memory, trackPeak);
+    } else {
+        acquire(target, memory, trackPeak);
+    }
 }
 
 void Acquisition::pairReduction(const Segment& seg, int base) {
@@ -71,7 +87,7 @@ void Acquisition::state10() {
         ctx_.oscillator().Command20_Click();
     st.PeakMag = 0;
     st.PeakIdx = 0;
-    acquire(st.Spec, st.SpecAvg, true);
+    acquire24(st.Spec, st.SpecAvg, true);
     if (removeImage) {
         st.CalState = 11;
         return;
@@ -87,7 +103,7 @@ void Acquisition::state11() {
     ctx_.oscillator().Command20_Click();
     st.PeakMag = 0;
     st.PeakBin = 0;
-    acquire(st.SegB, st.SegBavg, false);
+    acquire24(st.SegB, st.SegBavg, false);
     if (panel_.value("Check5") == 1)
         ImageMerge(st.Spec, st.SegB);
     std::copy_n(st.Spec.begin(), 512, st.Disp.begin());

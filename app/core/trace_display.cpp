@@ -19,6 +19,11 @@ Variant traceVariant(const StateRecord::IntegerArray<511>& disp) {
 }  // namespace
 
 void Acquisition::ShowTrace() {
+    showOnChart();
+    showOnWaterfall();
+}
+
+void Acquisition::showOnChart() {
     automation::Dispatch& chart = *ctx_.controls.Corvane1;
     if (panel_.value("Check3") == 1) {
         for (int i = 0; i <= 511; ++i)
@@ -32,6 +37,9 @@ void Acquisition::ShowTrace() {
         chart.put(dispid::chart::Channel, Variant::fromI2(0));
         chart.call(dispid::chart::Chart, {traceVariant(st.Disp)});
     }
+}
+
+void Acquisition::showOnWaterfall() {
     ctx_.controls.Nimbrel1->call(dispid::waterfall::Chart, {traceVariant(st.Disp)});
 }
 
@@ -54,11 +62,14 @@ void Acquisition::writeStartLabel() {
 // The readouts count from the number in the Start label; a label that holds no number (an LO
 // text that was not a frequency) counts from 0.
 void Acquisition::writePeakLabel(int index, StateRecord::Integer level, int hertzPerIndex) {
+    writePeakReadout(static_cast<double>(index * hertzPerIndex) / 1024, level);
+}
+
+void Acquisition::writePeakReadout(double offsetHz, StateRecord::Integer level) {
     const double start = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0);
-    const double offset = static_cast<double>(index * hertzPerIndex) / 1024;
     const float dB = static_cast<float>(level / st.dBscale - 100);
     panel_.setCaptionOf("Label19",
-                        numtext::grouped(start + offset) + " Hz " + " " + numtext::decibels(dB));
+                        numtext::grouped(start + offsetHz) + " Hz " + " " + numtext::decibels(dB));
 }
 
 void Acquisition::writeEndLabel(int width) {

@@ -63,7 +63,8 @@ void alignRight(const Placer& w, std::initializer_list<const char*> names) {
         static_cast<QLineEdit*>(w(name))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// "Start" and "End" under the chart's left and right edges, "Peak" and "Cursor" below them.
+// "Start" and "End" under the chart's left and right edges with a sweep's progress between
+// them, "Peak" and "Cursor" below them.
 QLayout* readouts(const Placer& w) {
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(0, 2, 0, 2);
@@ -80,6 +81,8 @@ QLayout* readouts(const Placer& w) {
     };
     auto* frequencies = new QHBoxLayout;
     readout(frequencies, "Label3", "Label15", 12);
+    frequencies->addStretch(1);
+    frequencies->addWidget(w("SweepProgress"));
     frequencies->addStretch(1);
     readout(frequencies, "Label6", "Label7", 12);
     rows->addLayout(frequencies);

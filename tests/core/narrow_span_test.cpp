@@ -107,6 +107,7 @@ TEST_F(NarrowSpans, UnknownStateOnlyWindowsTheSamples) {
 
 TEST_F(NarrowSpans, ReferenceDisplaySendsThreeChannels) {
     panel->setCheckValue("Check3", 1);
+    chart.calls.clear();  // Display shows the trace at once when no run is going on
     passes(1);
     const auto traces = chart.callsOf(velmora::dispid::chart::Chart);
     ASSERT_EQ(traces.size(), 1u);

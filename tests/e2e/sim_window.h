@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app_fakes.h"
+#include "core/control_ids.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "core/main_window.h"
@@ -28,6 +29,26 @@ inline constexpr double kCoherentGain = 0.35875;
 inline double predictedLevelDb(double dbfs) {
     return dbfs + 20 * std::log10(32767.0 * 512 * kCoherentGain / 256) + 12.041 - 100;
 }
+
+// Passes every call on to a control and counts the calls of one member.
+class CountingDispatch : public automation::Dispatch {
+  public:
+    CountingDispatch(automation::Dispatch* inner, automation::DispId counted)
+        : inner_(inner), counted_(counted) {}
+
+    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
+                               std::span<const automation::Variant> args) override {
+        if (id == counted_ && kind == automation::InvokeKind::Method)
+            ++count;
+        return inner_->invoke(id, kind, args);
+    }
+
+    int count = 0;
+
+  private:
+    automation::Dispatch* inner_;
+    automation::DispId counted_;
+};
 
 // The main window on the real control libraries of the test's folder and the unpaced
 // simulated receiver, with a fresh program folder of its own.
@@ -53,9 +74,12 @@ class SimWindow : public ::testing::Test {
         const std::string binFolder =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
         controls = std::make_unique<velmora::LoadedControls>(host, binFolder, "sim");
+        velmora::ControlHandles handles = controls->controls();
+        waterfallLines =
+            std::make_unique<CountingDispatch>(handles.Nimbrel1, velmora::dispid::waterfall::Chart);
+        handles.Nimbrel1 = waterfallLines.get();
         window = std::make_unique<velmora::MainWindow>(
-            *panel, controls->controls(), host, [] { return sim::makeSoundInput(); },
-            folder_.string());
+            *panel, handles, host, [] { return sim::makeSoundInput(); }, folder_.string());
         window->acquisition().Form_Load();
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
     }
@@ -94,6 +118,8 @@ class SimWindow : public ::testing::Test {
     std::unique_ptr<velmora::PanelModel> panel;
     apptest::FakeHost host;
     std::unique_ptr<velmora::LoadedControls> controls;
+    // The traces the waterfall received.
+    std::unique_ptr<CountingDispatch> waterfallLines;
     std::unique_ptr<velmora::MainWindow> window;
 };
 
