@@ -117,5 +117,28 @@ TEST_F(NarrowSpans, ReferenceDisplaySendsThreeChannels) {
     EXPECT_EQ(chart.values.at(std::to_string(velmora::dispid::chart::ChannelMask)).toI4(), 6);
 }
 
+// The general transform in the 24 KHz span averages only with "med".
+TEST_F(NarrowSpans, GeneralTransformAveragesOnlyWithMed) {
+    panel->setCheckValue("Check6", 1);
+    for (const char* option : {"Option2", "Option10"}) {
+        SCOPED_TRACE(option);
+        panel->click(option);
+        st().SpecAvg.fill(0);
+        int pass = 0;
+        feed([&pass] {
+            return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0);
+        });
+        passes(1);
+        const int16_t tone = st().Disp[100];
+        EXPECT_GT(tone, 10000);
+        passes(1);
+        if (std::string(option) == "Option2") {
+            EXPECT_EQ(st().Disp[100], 0);
+        } else {
+            EXPECT_NEAR(st().Disp[100], tone / 2, 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace apptest
