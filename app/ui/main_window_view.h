@@ -28,12 +28,13 @@ class MainWindowView : public QMainWindow {
 
     // Shown after the panel's caption in the title bar (for example which receiver runs).
     void setTitleNote(const QString& note);
+    // A user's click on a control of the panel; what escapes its handler is shown, never fatal.
+    void click(std::string_view name);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void click(std::string_view name);
     void updateTitle();
 
     PanelModel& panel_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -121,6 +122,10 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     if (scene && !scene->signals.empty() && !script)
         tuneTo(*panel, demoStartFrequency(*scene));
     view.show();
+    if (scene && !script) {
+        // On the simulated receiver a newcomer sees the spectrum move at once; Stop stops it.
+        QTimer::singleShot(0, &view, [&view] { view.click("Command25"); });
+    }
     if (script) {
         QCoreApplication::processEvents();
         return script::runScript(*script, *panel, session, std::cout, std::cerr);

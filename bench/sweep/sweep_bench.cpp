@@ -1,0 +1,140 @@
+// A whole 12.2 MHz sweep (513 passes) in the program's window on the real control libraries and
+// the simulated receiver: unpaced, to measure the program's own time per pass, and paced like
+// the real sound card, to measure the wall time of a sweep against 513 buffers.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "core/app_fakes.h"
+#include "core/loaded_controls.h"
+#include "core/main_panel.h"
+#include "core/main_window.h"
+#include "numtext/numtext.h"
+#include "sim/simulation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStart = 1000000;
+constexpr int kPasses = 513;
+constexpr double kBufferSeconds = 1024.0 / 48000;
+
+// Carriers spread over the sweep, so that every part of the trace has something to draw.
+sim::Scene spreadCarriers() {
+    sim::Scene scene;
+    for (int k = 0; k < 24; ++k)
+        scene.signals.push_back({kStart + 250000 + k * 501234.5, -25.0 - k, 0, 0});
+    return scene;
+}
+
+// The sound input of the simulation, timing how long the program waits in capture for a buffer.
+class TimedSoundInput : public audio::SoundInput {
+  public:
+    TimedSoundInput(std::unique_ptr<audio::SoundInput> inner, Clock::duration& waited)
+        : inner_(std::move(inner)), waited_(waited) {}
+
+    bool open(int sampleRate) override { return inner_->open(sampleRate); }
+    bool isOpen() const override { return inner_->isOpen(); }
+    void start() override { inner_->start(); }
+    audio::CaptureResult capture(std::span<int16_t> interleaved,
+                                 std::chrono::milliseconds timeout) override {
+        const Clock::time_point begin = Clock::now();
+        const audio::CaptureResult result = inner_->capture(interleaved, timeout);
+        waited_ += Clock::now() - begin;
+        return result;
+    }
+    void reset() override { inner_->reset(); }
+    void close() override { inner_->close(); }
+    std::string lastError() const override { return inner_->lastError(); }
+
+  private:
+    std::unique_ptr<audio::SoundInput> inner_;
+    Clock::duration& waited_;
+};
+
+class Program {
+  public:
+    explicit Program(bool paced)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("velmora-sweep-bench-" + std::to_string(::getpid()))),
+          panel(velmora::makeMainPanel()) {
+        std::filesystem::create_directories(folder_);
+        sim::startSimulation(spreadCarriers(), paced);
+        const std::string bin =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        controls = std::make_unique<velmora::LoadedControls>(host, bin, "sim");
+        window = std::make_unique<velmora::MainWindow>(
+            *panel, controls->controls(), host,
+            [this] { return std::make_unique<TimedSoundInput>(sim::makeSoundInput(), waited); },
+            folder_.string());
+        window->acquisition().Form_Load();
+        panel->setText("Text2", numtext::grouped(kStart));
+    }
+    ~Program() {
+        window.reset();
+        controls.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // One Run on the 12.2 MHz span: one sweep, which stops the run itself.
+    void sweep() {
+        panel->click("Option3");
+        panel->click("Command25");
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<velmora::PanelModel> panel;
+    apptest::FakeHost host;
+    std::unique_ptr<velmora::LoadedControls> controls;
+    std::unique_ptr<velmora::MainWindow> window;
+    Clock::duration waited{};
+};
+
+void sweep12MHzUnpaced(benchmark::State& state) {
+    Program program(false);
+    Clock::duration total{};
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        program.sweep();
+        total += Clock::now() - begin;
+    }
+    if (!program.host.messages.empty())
+        state.SkipWithError(program.host.messages[0].text.c_str());
+    const double ownPerPass = std::chrono::duration<double>(total - program.waited).count() /
+                              (kPasses * static_cast<double>(state.iterations()));
+    state.counters["own_us_per_pass"] = ownPerPass * 1e6;
+    state.counters["share_of_buffer_pct"] = 100 * ownPerPass / kBufferSeconds;
+}
+
+void sweep12MHzPaced(benchmark::State& state) {
+    Program program(true);
+    Clock::duration total{};
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        program.sweep();
+        total += Clock::now() - begin;
+    }
+    if (!program.host.messages.empty())
+        state.SkipWithError(program.host.messages[0].text.c_str());
+    const double seconds =
+        std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
+    state.counters["sweep_s"] = seconds;
+    state.counters["of_513_buffers"] = seconds / (kPasses * kBufferSeconds);
+}
+
+BENCHMARK(sweep12MHzUnpaced)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(sweep12MHzPaced)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
