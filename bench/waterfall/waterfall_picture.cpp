@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "png_file.h"
+#include "raster/png_file.h"
 #include "program_waterfall.h"
 #include "synthetic_traces.h"
 
 namespace {
 
-using testsupport::writePng;
+using raster::writePng;
 
 using nimbrel::NimbrelControl;
 using nimbrel::bench::QuietSite;

@@ -9,12 +9,12 @@
 
 #include "chart/corvane_ctrl.h"
 #include "fake_site.h"
-#include "png_file.h"
+#include "raster/png_file.h"
 #include "program_config.h"
 
 namespace {
 
-using testsupport::writePng;
+using raster::writePng;
 
 using automation::Variant;
 namespace dispid = corvane::dispid;

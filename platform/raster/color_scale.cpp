@@ -1,17 +1,15 @@
-#include "color_scale.h"
+#include "raster/color_scale.h"
 
-#include "nimbrel_dispids.h"
-
-namespace nimbrel {
+namespace raster {
 
 namespace {
 
-raster::Color rgb(int red, int green, int blue) {
-    return static_cast<raster::Color>(red) | static_cast<raster::Color>(green) << 8 |
-           static_cast<raster::Color>(blue) << 16;
+Color rgb(int red, int green, int blue) {
+    return static_cast<Color>(red) | static_cast<Color>(green) << 8 |
+           static_cast<Color>(blue) << 16;
 }
 
-raster::Color levelColor(int scale, int i, int n) {
+Color levelColor(int scale, int i, int n) {
     const int q = 511 * i / n;
     const int h = 255 * i / n;
     const int g = (256 / n) * i % 256;
@@ -21,17 +19,17 @@ raster::Color levelColor(int scale, int i, int n) {
     const bool lower = i < half || half == 0;
     const int u = lower ? 0 : (i - half) * 255 / half;
     switch (scale) {
-        case nbBGR:
+        case kScaleBGR:
             return lower ? rgb(0, q, 255 - q) : rgb(u, 255 - u, 0);
-        case nbBW:
+        case kScaleBW:
             return rgb(g, g, g);
-        case nbWB:
+        case kScaleWB:
             return rgb(255 - g, 255 - g, 255 - g);
-        case nbB:
+        case kScaleB:
             return rgb(0, 255 - h, h);
-        case nbG:
+        case kScaleG:
             return rgb(0, h, 255 - h);
-        case nbR:
+        case kScaleR:
             return rgb(h, 0, 255 - h);
         default:
             return lower ? rgb(255 - q, q, 0) : rgb(0, 255 - u, u);
@@ -45,4 +43,4 @@ void buildColorScale(ColorTable& table, int scale, int depth) {
         table[i] = levelColor(scale, i, depth);
 }
 
-}  // namespace nimbrel
+}  // namespace raster

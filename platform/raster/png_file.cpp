@@ -1,11 +1,11 @@
-#include "png_file.h"
+#include "raster/png_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-namespace testsupport {
+namespace raster {
 
 bool writePng(const raster::Bitmap& bitmap, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -36,4 +36,4 @@ bool writePng(const raster::Bitmap& bitmap, const std::string& path) {
     return std::fclose(file) == 0 && written;
 }
 
-}  // namespace testsupport
+}  // namespace raster
