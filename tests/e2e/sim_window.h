@@ -56,6 +56,7 @@ class SimWindow : public ::testing::Test {
         window = std::make_unique<velmora::MainWindow>(
             *panel, controls->controls(), host, [] { return sim::makeSoundInput(); },
             folder_.string());
+        controls->connectEvents(&window->context().events);
         window->acquisition().Form_Load();
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
     }
