@@ -92,6 +92,28 @@ LoadedControls::LoadedControls(WindowHost& host, const std::string& folder,
     waterfall_->create(waterfallLibrary, "NIMBREL.NimbrelCtrl.1", waterfallState, 512, 177);
 }
 
+HostedControl* LoadedControls::find(std::string_view name) {
+    for (HostedControl* control : {usb_.get(), chart_.get(), waterfall_.get()}) {
+        if (control->name() == name)
+            return control;
+    }
+    return nullptr;
+}
+
+void LoadedControls::connectEvents(const ControlEvents* events) {
+    for (HostedControl* control : {usb_.get(), chart_.get(), waterfall_.get()}) {
+        if (events == nullptr) {
+            control->setEventHandler({});
+            continue;
+        }
+        control->setEventHandler(
+            [events, name = control->name()](automation::DispId id,
+                                             std::span<const automation::Variant> args) {
+                events->fire(name, id, args);
+            });
+    }
+}
+
 LoadedControls::~LoadedControls() {
     usb_.reset();
     chart_.reset();

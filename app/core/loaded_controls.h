@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "automation/loader.h"
+#include "core/bindings.h"
 #include "core/control_handles.h"
 #include "core/hosted_control.h"
 
@@ -30,6 +32,10 @@ class LoadedControls {
     ControlHandles controls() {
         return {usb_->dispatch(), chart_->dispatch(), waterfall_->dispatch()};
     }
+    // The control of that name ("USB1", "Corvane1", "Nimbrel1"), or nullptr.
+    HostedControl* find(std::string_view name);
+    // From now on the controls' events go to the window's handlers in `events`; nullptr ends it.
+    void connectEvents(const ControlEvents* events);
 
   private:
     // Libraries outlive the controls made from them.

@@ -10,6 +10,9 @@ void addMenus(PanelBuilder& window) {
     PanelBuilder files = window.menu("menuFiles", "Files");
     files.menuItem("menuLoadFile", "LoadFile");
     files.menuItem("menuSaveFile", "SaveFile");
+    files.menuItem("menuSaveWindowPng", "Save Window As PNG...");
+    files.menuItem("menuSaveChartPng", "Save Chart As PNG...");
+    files.menuItem("menuSaveWaterfallPng", "Save Waterfall As PNG...");
 
     PanelBuilder fftWin = window.menu("menuFFTwin", "FFTwin");
     fftWin.menuItem("menuHahn", "Hahn", true);

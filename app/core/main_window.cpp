@@ -8,13 +8,15 @@ MainWindow::MainWindow(PanelModel& panel, ControlHandles controls, WindowHost& h
       acquisition_(context_, std::move(soundInputFactory)),
       sweep_(context_),
       oscillator_(context_),
-      files_(context_, std::move(programFolder)) {
-    context_.subsystems = {&acquisition_, &sweep_, &oscillator_, &files_};
-    Bindings bindings(panel, context_.handlers, context_.states);
+      files_(context_, std::move(programFolder)),
+      display_(context_) {
+    context_.subsystems = {&acquisition_, &sweep_, &oscillator_, &files_, &display_};
+    Bindings bindings(panel, context_.handlers, context_.states, context_.events);
     acquisition_.bind(bindings);
     sweep_.bind(bindings);
     oscillator_.bind(bindings);
     files_.bind(bindings);
+    display_.bind(bindings);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include "core/acquisition.h"
 #include "core/window_context.h"
+#include "display/display.h"
 #include "files/files.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
@@ -25,6 +26,7 @@ class MainWindow {
     Sweep& sweep() { return sweep_; }
     Oscillator& oscillator() { return oscillator_; }
     Files& files() { return files_; }
+    Display& display() { return display_; }
 
   private:
     WindowContext context_;
@@ -32,6 +34,7 @@ class MainWindow {
     Sweep sweep_;
     Oscillator oscillator_;
     Files files_;
+    Display display_;
 };
 
 }  // namespace velmora

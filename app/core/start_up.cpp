@@ -4,6 +4,7 @@
 
 #include "core/acquisition.h"
 #include "core/control_ids.h"
+#include "display/display.h"
 #include "dsp/audio_fft.h"
 #include "dsp/fft_window.h"
 #include "files/files.h"
@@ -64,15 +65,7 @@ void Acquisition::Form_Load() {
         automation::Dispatch& waterfall = *ctx_.controls.Nimbrel1;
         waterfall.put(dispid::waterfall::ChartType, Variant::fromI2(0));
         waterfall.put(dispid::waterfall::ChartDirection, Variant::fromI2(3));
-        const int16_t chartType = waterfall.get(dispid::waterfall::ChartType).toI2();
-        panel_.setCheckValue("Check1", chartType);
-        if (chartType == 0) {
-            panel_.setEnabled("Option4", true);
-            panel_.select("Option4");
-            panel_.setEnabled("Option1", false);
-        } else if (chartType == 1) {
-            panel_.setEnabled("Option4", false);
-        }
+        ctx_.display().showChartType(waterfall.get(dispid::waterfall::ChartType).toI2());
 
         st.CalState = 10;
         panel_.select("Option6");

@@ -13,6 +13,7 @@ class Acquisition;
 class Sweep;
 class Oscillator;
 class Files;
+class Display;
 
 // The main window's caption, also the title of its message boxes.
 inline constexpr const char* kWindowTitle = "RF Spectrum Analyzer";
@@ -30,6 +31,7 @@ struct WindowContext {
     Sweep& sweep() const { return *subsystems.sweep; }
     Oscillator& oscillator() const { return *subsystems.oscillator; }
     Files& files() const { return *subsystems.files; }
+    Display& display() const { return *subsystems.display; }
 
     StateRecord st;
     PanelModel& panel;
@@ -37,6 +39,8 @@ struct WindowContext {
     WindowHost& host;
     HandlerRunner handlers;
     ProcessingStates states;
+    // The events of the hosted controls, passed on by their container.
+    ControlEvents events;
 
     // Set by the composition root once every subsystem exists.
     struct {
@@ -44,6 +48,7 @@ struct WindowContext {
         Sweep* sweep = nullptr;
         Oscillator* oscillator = nullptr;
         Files* files = nullptr;
+        Display* display = nullptr;
     } subsystems;
 };
 

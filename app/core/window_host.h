@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@
 namespace velmora {
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+
+// What a picture of the window shows: the whole window, or one of its display controls.
+enum class WindowPicture { Window, Chart, Waterfall };
 
 // The outside world of the main window's handlers: the window toolkit in the program, a script
 // or a test double in tests.
@@ -35,6 +39,11 @@ class WindowHost {
     // A hosted control's About box: title, one line of text and a button.
     virtual void aboutBox(std::string_view title, std::string_view line,
                           std::string_view button) = 0;
+    // Writes a PNG picture of the window as it is shown; raises std::runtime_error saying why
+    // it could not. Only a host that shows the window has pictures of it.
+    virtual void savePicture(WindowPicture, const std::string&) {
+        throw std::runtime_error("this window has no pictures to save");
+    }
 };
 
 }  // namespace velmora

@@ -130,8 +130,8 @@ void ControlView::mousePressEvent(QMouseEvent* event) {
 
 void ControlView::mouseReleaseEvent(QMouseEvent* event) {
     forward(automation::MouseAction::Release, *event);
-    if (event->button() == Qt::RightButton && event->buttons() == Qt::NoButton &&
-        !control_.control().propertyPage().title.empty()) {
+    if (propertyMenuEnabled_ && event->button() == Qt::RightButton &&
+        event->buttons() == Qt::NoButton && !control_.control().propertyPage().title.empty()) {
         propertyMenuAt_ = event->position().toPoint();
         propertyMenuTimer_.start(QApplication::doubleClickInterval());
     }

@@ -24,6 +24,8 @@ class ControlView : public QWidget {
     HostedControl& hosted() { return control_; }
     // The property page the control describes, as a dialog; nullptr when it has none.
     std::unique_ptr<QDialog> makePropertyPage(QWidget* parent);
+    // Whether a right click opens the property menu (on unless turned off).
+    void setPropertyMenuEnabled(bool enabled) { propertyMenuEnabled_ = enabled; }
 
     QSize sizeHint() const override;
 
@@ -44,6 +46,7 @@ class ControlView : public QWidget {
     HostedControl& control_;
     bool painted_ = false;
     bool grabbed_ = false;
+    bool propertyMenuEnabled_ = true;
     QTimer propertyMenuTimer_;
     QPoint propertyMenuAt_;
 };

@@ -114,6 +114,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         return 1;
     }
     MainWindow logic(*panel, controls->controls(), logicHost, std::move(soundInput), folder);
+    controls->connectEvents(&logic.context().events);
     MainWindowView view(*panel, logic, *controls, host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <iostream>
+#include <stdexcept>
+
+#include "ui/window_pictures.h"
 
 namespace velmora::ui {
 
@@ -122,6 +125,12 @@ bool QtHost::setClipboardImage(const raster::Bitmap& image) {
         return false;
     clipboard->setImage(imageOf(image).copy());
     return true;
+}
+
+void QtHost::savePicture(WindowPicture picture, const std::string& path) {
+    if (window_ == nullptr)
+        throw std::runtime_error("the window is not there");
+    writePng(pictureOf(*window_, picture), path);
 }
 
 void QtHost::aboutBox(std::string_view title, std::string_view line, std::string_view button) {

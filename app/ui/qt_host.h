@@ -52,6 +52,8 @@ class QtHost : public WindowHost {
     void endProgram() override;
     bool setClipboardImage(const raster::Bitmap& image) override;
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
+    // Pictures of the window given by setWindow.
+    void savePicture(WindowPicture picture, const std::string& path) override;
 
   private:
     // QFileDialog's getOpenFileName or getSaveFileName.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,11 @@ class FakeHost : public velmora::WindowHost {
     void aboutBox(std::string_view title, std::string_view line, std::string_view) override {
         messages.push_back({std::string(line), std::string(title), velmora::MessageIcon::None});
     }
+    void savePicture(velmora::WindowPicture picture, const std::string& path) override {
+        if (!pictureError.empty())
+            throw std::runtime_error(pictureError);
+        pictures.emplace_back(picture, path);
+    }
 
     // Runs `action` at the n-th event turn from now (1 = the next one).
     void atEventTurn(int n, std::function<void()> action) {
@@ -124,6 +130,8 @@ class FakeHost : public velmora::WindowHost {
     std::optional<std::string> nextFile;
     bool ended = false;
     std::optional<raster::Bitmap> clipboard;
+    std::vector<std::pair<velmora::WindowPicture, std::string>> pictures;
+    std::string pictureError;  // set: saving a picture fails with it
 
   private:
     void runQueued() {

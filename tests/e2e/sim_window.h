@@ -80,6 +80,7 @@ class SimWindow : public ::testing::Test {
         handles.Nimbrel1 = waterfallLines.get();
         window = std::make_unique<velmora::MainWindow>(
             *panel, handles, host, [] { return sim::makeSoundInput(); }, folder_.string());
+        controls->connectEvents(&window->context().events);
         window->acquisition().Form_Load();
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
     }

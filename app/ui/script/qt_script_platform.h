@@ -19,6 +19,7 @@ class QtScriptPlatform : public script::ScriptPlatform {
     void waitForEvents(int milliseconds) override { host_.waitForEvents(milliseconds); }
     Clock::time_point now() override { return Clock::now(); }
     void savePng(script::Picture picture, const std::filesystem::path& path) override;
+    void mouse(const std::string& control, const automation::MouseEvent& event) override;
     bool setClipboardImage(const raster::Bitmap& image) override {
         return host_.setClipboardImage(image);
     }

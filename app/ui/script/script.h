@@ -22,11 +22,25 @@ enum class Verb {
     ExpectMatch,      // expect-match NAME.PROPERTY PATTERN: * any text, ? any one character
     ExpectMessage,    // expect-message [TEXT]: answers the oldest unanswered message box
     SavePng,          // save-png window|chart|waterfall FILE
+    Mouse,            // mouse NAME press|move|release X Y [left|right] [shift|ctrl]...
 };
 
 enum class Property { Caption, Text, Value, Enabled, Checked };
 
 enum class Picture { Window, Chart, Waterfall };
+
+enum class MouseStep { Press, Move, Release };
+
+// What a mouse line does at control pixel (x, y), which may lie outside the control.
+struct MouseLine {
+    MouseStep step = MouseStep::Press;
+    int x = 0;
+    int y = 0;
+    bool right = false;        // the right button; else the left
+    bool buttonNamed = false;  // a move line that names the button it holds
+    bool shift = false;
+    bool ctrl = false;
+};
 
 // One line of a script that does something.
 struct Command {
@@ -40,6 +54,7 @@ struct Command {
     int count = 1;         // start
     std::chrono::milliseconds duration{0};  // wait, run-until-stopped
     Picture picture = Picture::Window;      // save-png
+    MouseLine mouse;                        // mouse (control: the hosted control)
 };
 
 struct Script {

@@ -50,6 +50,7 @@ constexpr VerbForm kVerbs[] = {
     {"expect-match", Verb::ExpectMatch, 2, 2, "expect-match NAME.PROPERTY PATTERN"},
     {"expect-message", Verb::ExpectMessage, 0, 1, "expect-message [TEXT]"},
     {"save-png", Verb::SavePng, 2, 2, "save-png window|chart|waterfall FILE"},
+    {"mouse", Verb::Mouse, 4, 7, "mouse NAME press|move|release X Y [left|right] [shift|ctrl]..."},
 };
 
 constexpr Property kProperties[] = {Property::Caption, Property::Text, Property::Value,
@@ -116,6 +117,52 @@ void controlAndProperty(std::string_view word, Command& command) {
                                 " (caption, text, value, enabled, checked)");
 }
 
+// A pixel coordinate: a whole number, negative ones too (a held button follows the mouse out of
+// the control).
+int coordinate(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < -32768 || value > 32767) {
+        throw std::invalid_argument("coordinate " + quote(text) +
+                                    " is not a whole number from -32768 to 32767");
+    }
+    return value;
+}
+
+// mouse NAME press|move|release X Y [left|right] [shift|ctrl]...
+MouseLine mouseLine(const std::vector<std::string>& words) {
+    MouseLine line;
+    if (words[2] == "press") {
+        line.step = MouseStep::Press;
+    } else if (words[2] == "move") {
+        line.step = MouseStep::Move;
+    } else if (words[2] == "release") {
+        line.step = MouseStep::Release;
+    } else {
+        throw std::invalid_argument("unknown mouse action " + quote(words[2]) +
+                                    " (press, move or release)");
+    }
+    line.x = coordinate(words[3]);
+    line.y = coordinate(words[4]);
+    size_t i = 5;
+    if (i < words.size() && (words[i] == "left" || words[i] == "right")) {
+        line.right = words[i] == "right";
+        line.buttonNamed = true;
+        ++i;
+    }
+    for (; i < words.size(); ++i) {
+        bool& key = words[i] == "shift" ? line.shift : line.ctrl;
+        if ((words[i] != "shift" && words[i] != "ctrl") || key) {
+            throw std::invalid_argument(quote(words[i]) +
+                                        " is not a button (left, right) followed by keys "
+                                        "(shift, ctrl), each once");
+        }
+        key = true;
+    }
+    return line;
+}
+
 Command parseCommand(const std::vector<std::string>& words) {
     const VerbForm& form = verbForm(words[0]);
     const size_t args = words.size() - 1;
@@ -176,6 +223,10 @@ Command parseCommand(const std::vector<std::string>& words) {
             command.text = words[2];
             break;
         }
+        case Verb::Mouse:
+            command.control = words[1];
+            command.mouse = mouseLine(words);
+            break;
     }
     return command;
 }

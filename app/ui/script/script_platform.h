@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
+#include "automation/control.h"
 #include "raster/bitmap.h"
 #include "ui/script/script.h"
 
@@ -23,6 +26,12 @@ class ScriptPlatform {
 
     // Writes a PNG picture; raises std::runtime_error saying why it could not.
     virtual void savePng(Picture picture, const std::filesystem::path& path) = 0;
+
+    // A mouse action on the hosted control `control` ("Corvane1", "Nimbrel1"), delivered the way
+    // the window delivers a user's; raises std::runtime_error when there is no such control.
+    virtual void mouse(const std::string& control, const automation::MouseEvent&) {
+        throw std::runtime_error("the window has no control " + control);
+    }
 
     // Passed on from the window's handlers.
     virtual bool setClipboardImage(const raster::Bitmap& image) = 0;

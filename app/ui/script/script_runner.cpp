@@ -15,6 +15,9 @@ class LineFailure : public std::runtime_error {
 // The Run button's loop ends only when something sets RunFlag to 0.
 constexpr const char* kRunButton = "Command25";
 
+// The hosted controls of the window that mouse lines act on.
+constexpr const char* kMouseControls[] = {"Corvane1", "Nimbrel1"};
+
 bool clickable(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
            kind == ControlKind::OptionButton || kind == ControlKind::MenuItem;
@@ -65,6 +68,14 @@ void checkCommand(const Command& command, const PanelModel& panel) {
         case Verb::ExpectMessage:
         case Verb::SavePng:
             return;
+        case Verb::Mouse:
+            for (const char* name : kMouseControls) {
+                if (command.control == name)
+                    return;
+            }
+            throw ScriptError(command.line, command.control +
+                                                " takes no mouse lines: only the chart Corvane1 "
+                                                "and the waterfall Nimbrel1 do");
         case Verb::Set:
         case Verb::Click:
         case Verb::Choose:
@@ -205,6 +216,9 @@ void ScriptRunner::execute(const Command& command) {
         case Verb::SavePng:
             savePng(command);
             return;
+        case Verb::Mouse:
+            mouse(command);
+            return;
     }
 }
 
@@ -265,6 +279,38 @@ void ScriptRunner::savePng(const Command& command) {
     const std::filesystem::path shown = std::filesystem::absolute(path, ec);
     out_ << "saved the " << pictureName(command.picture) << " picture to "
          << (ec ? path : shown).string() << std::endl;
+}
+
+// The buttons held down follow the press and release lines; a move holds them, or the button
+// the line names.
+void ScriptRunner::mouse(const Command& command) {
+    const MouseLine& line = command.mouse;
+    const unsigned button = line.right ? automation::RightButton : automation::LeftButton;
+    unsigned& held = heldButtons_[command.control];
+    automation::MouseEvent event;
+    switch (line.step) {
+        case MouseStep::Press:
+            event.action = automation::MouseAction::Press;
+            event.button = button;
+            held |= button;
+            event.buttons = held;
+            break;
+        case MouseStep::Release:
+            event.action = automation::MouseAction::Release;
+            event.button = button;
+            held &= ~button;
+            event.buttons = held;
+            break;
+        case MouseStep::Move:
+            event.action = automation::MouseAction::Move;
+            event.buttons = line.buttonNamed ? button : held;
+            break;
+    }
+    event.modifiers = (line.shift ? automation::ShiftModifier : automation::NoModifier) |
+                      (line.ctrl ? automation::ControlModifier : automation::NoModifier);
+    event.x = line.x;
+    event.y = line.y;
+    session_.program().mouse(command.control, event);
 }
 
 std::string describe(const std::string& fileName, int line, const std::string& reason) {

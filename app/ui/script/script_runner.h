@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,11 +41,14 @@ class ScriptRunner {
     void wait(std::chrono::milliseconds duration);
     void expectMessage(const Command& command);
     void savePng(const Command& command);
+    void mouse(const Command& command);
     std::optional<Failure> unansweredMessage() const;
 
     PanelModel& panel_;
     ScriptSession& session_;
     std::ostream& out_;
+    // The mouse buttons that press lines hold down, by control.
+    std::map<std::string, unsigned> heldButtons_;
 };
 
 // Checks and runs a script; reports the first failing line to `err` as "FILE:LINE: reason"

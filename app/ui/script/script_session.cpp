@@ -112,4 +112,18 @@ bool ScriptSession::setClipboardImage(const raster::Bitmap& image) {
     return program_.setClipboardImage(image);
 }
 
+void ScriptSession::savePicture(WindowPicture picture, const std::string& path) {
+    switch (picture) {
+        case WindowPicture::Window:
+            program_.savePng(Picture::Window, path);
+            return;
+        case WindowPicture::Chart:
+            program_.savePng(Picture::Chart, path);
+            return;
+        case WindowPicture::Waterfall:
+            program_.savePng(Picture::Waterfall, path);
+            return;
+    }
+}
+
 }  // namespace velmora::script

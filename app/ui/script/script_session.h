@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "core/window_host.h"
 #include "core/panel_model.h"
+#include "core/window_host.h"
 #include "ui/script/script_platform.h"
 
 namespace velmora::script {
@@ -61,6 +61,7 @@ class ScriptSession : public WindowHost {
     void endProgram() override;
     bool setClipboardImage(const raster::Bitmap& image) override;
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
+    void savePicture(WindowPicture picture, const std::string& path) override;
 
   private:
     std::optional<std::string> fileDialog(std::string_view title, bool mustExist);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,11 @@ class FakeScriptPlatform : public velmora::script::ScriptPlatform {
             throw std::runtime_error(saveError);
         saved.emplace_back(picture, path);
     }
+    void mouse(const std::string& control, const automation::MouseEvent& event) override {
+        if (!onMouse)
+            throw std::runtime_error("the window has no control " + control);
+        onMouse(control, event);
+    }
     bool setClipboardImage(const raster::Bitmap&) override { return true; }
     void endProgram() override { ended = true; }
 
@@ -41,6 +47,7 @@ class FakeScriptPlatform : public velmora::script::ScriptPlatform {
     std::vector<int> waits;
     Clock::time_point clock{};
     std::function<void()> onEvents;
+    std::function<void(const std::string&, const automation::MouseEvent&)> onMouse;
     std::string saveError;
     std::vector<std::pair<velmora::script::Picture, std::filesystem::path>> saved;
     bool ended = false;

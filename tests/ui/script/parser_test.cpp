@@ -8,6 +8,7 @@
 namespace {
 
 using velmora::script::Command;
+using velmora::script::MouseStep;
 using velmora::script::parseScript;
 using velmora::script::Picture;
 using velmora::script::Property;
@@ -191,6 +192,60 @@ TEST(MatchesPattern, StarIsAnyTextAndQuestionMarkOneCharacter) {
     for (const auto& c : cases) {
         EXPECT_EQ(velmora::script::matchesPattern(c.text, c.pattern), c.matches)
             << c.text << " ~ " << c.pattern;
+    }
+}
+
+TEST(ParseScript, MouseLinesNameTheControlActionPixelButtonAndKeys) {
+    const auto script = parseScript(
+        "mouse Corvane1 press 256 100\n"
+        "mouse Corvane1 move -12 32767\n"
+        "mouse Nimbrel1 release 3 -4 right shift ctrl\n"
+        "mouse Nimbrel1 move 0 0 left ctrl\n",
+        "t.script");
+    ASSERT_EQ(script.commands.size(), 4u);
+    const Command* c = script.commands.data();
+    EXPECT_EQ(c[0].verb, Verb::Mouse);
+    EXPECT_EQ(c[0].control, "Corvane1");
+    EXPECT_EQ(c[0].mouse.step, MouseStep::Press);
+    EXPECT_EQ(c[0].mouse.x, 256);
+    EXPECT_EQ(c[0].mouse.y, 100);
+    EXPECT_FALSE(c[0].mouse.right);
+    EXPECT_FALSE(c[0].mouse.buttonNamed);
+    EXPECT_EQ(c[1].mouse.step, MouseStep::Move);
+    EXPECT_EQ(c[1].mouse.x, -12);
+    EXPECT_EQ(c[1].mouse.y, 32767);
+    EXPECT_EQ(c[2].mouse.step, MouseStep::Release);
+    EXPECT_TRUE(c[2].mouse.right);
+    EXPECT_TRUE(c[2].mouse.buttonNamed);
+    EXPECT_TRUE(c[2].mouse.shift);
+    EXPECT_TRUE(c[2].mouse.ctrl);
+    EXPECT_TRUE(c[3].mouse.buttonNamed);
+    EXPECT_FALSE(c[3].mouse.right);
+    EXPECT_FALSE(c[3].mouse.shift);
+    EXPECT_TRUE(c[3].mouse.ctrl);
+}
+
+TEST(ParseScript, BadMouseLinesSayWhat) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"mouse Corvane1 press 1", "wrong number of arguments: mouse NAME press|move|release"},
+        {"mouse Corvane1 click 1 2", "unknown mouse action \"click\""},
+        {"mouse Corvane1 press 1.5 2", "coordinate \"1.5\" is not a whole number"},
+        {"mouse Corvane1 press 1 40000", "coordinate \"40000\""},
+        {"mouse Corvane1 press 1 2 middle", "\"middle\" is not a button"},
+        {"mouse Corvane1 press 1 2 shift left", "\"left\" is not a button"},
+        {"mouse Corvane1 press 1 2 ctrl ctrl", "\"ctrl\" is not a button"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseScript(c.line, "t.script");
+            ADD_FAILURE() << "no error for " << c.line;
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+                << c.line << ": " << e.what();
+        }
     }
 }
 

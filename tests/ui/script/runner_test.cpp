@@ -299,4 +299,68 @@ TEST_F(ScriptRunnerTest, ExitMayEndTheScript) {
     EXPECT_EQ(run("start\nclick cmdExit\n"), kExitOk) << err.str();
 }
 
+TEST_F(ScriptRunnerTest, MouseLinesHoldTheButtonsTheyPressUntilReleased) {
+    std::vector<std::pair<std::string, automation::MouseEvent>> events;
+    program.onMouse = [&](const std::string& control, const automation::MouseEvent& event) {
+        events.emplace_back(control, event);
+    };
+    EXPECT_EQ(run("mouse Corvane1 press 10 20\n"
+                  "mouse Corvane1 move -5 5 shift\n"
+                  "mouse Nimbrel1 move 1 11\n"
+                  "mouse Corvane1 press 11 21 right ctrl\n"
+                  "mouse Corvane1 release 12 22\n"
+                  "mouse Corvane1 move 13 23 left\n"
+                  "mouse Corvane1 release 14 24 right\n"),
+              kExitOk)
+        << err.str();
+    using automation::LeftButton;
+    using automation::MouseAction;
+    using automation::NoButton;
+    using automation::RightButton;
+    const struct {
+        const char* control;
+        MouseAction action;
+        unsigned button;
+        unsigned buttons;
+        unsigned modifiers;
+        int x;
+    } expected[] = {
+        {"Corvane1", MouseAction::Press, LeftButton, LeftButton, 0, 10},
+        {"Corvane1", MouseAction::Move, NoButton, LeftButton, automation::ShiftModifier, -5},
+        {"Nimbrel1", MouseAction::Move, NoButton, NoButton, 0, 1},
+        {"Corvane1", MouseAction::Press, RightButton, LeftButton | RightButton,
+         automation::ControlModifier, 11},
+        {"Corvane1", MouseAction::Release, LeftButton, RightButton, 0, 12},
+        {"Corvane1", MouseAction::Move, NoButton, LeftButton, 0, 13},
+        {"Corvane1", MouseAction::Release, RightButton, NoButton, 0, 14},
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [control, event] = events[i];
+        EXPECT_EQ(control, expected[i].control);
+        EXPECT_EQ(event.action, expected[i].action);
+        EXPECT_EQ(event.button, expected[i].button);
+        EXPECT_EQ(event.buttons, expected[i].buttons);
+        EXPECT_EQ(event.modifiers, expected[i].modifiers);
+        EXPECT_EQ(event.x, expected[i].x);
+        EXPECT_EQ(event.y, expected[i].x + 10);
+    }
+}
+
+TEST_F(ScriptRunnerTest, MouseLinesActOnTheChartAndTheWaterfallOnly) {
+    for (const char* name : {"USB1", "Label18", "Corvane2"}) {
+        err.str("");
+        EXPECT_EQ(run(std::string("start\nmouse ") + name + " press 1 1\n"), kExitInvalid);
+        EXPECT_EQ(err.str(), std::string("t.script:2: ") + name +
+                                 " takes no mouse lines: only the chart Corvane1 and the "
+                                 "waterfall Nimbrel1 do\n");
+    }
+    EXPECT_EQ(passes, 0);
+    // A program without the control fails the line while it runs.
+    err.str("");
+    EXPECT_EQ(run("mouse Nimbrel1 press 1 1\n"), kExitFailed);
+    EXPECT_EQ(err.str(), "t.script:1: the window has no control Nimbrel1\n");
+}
+
 }  // namespace

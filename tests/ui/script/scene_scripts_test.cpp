@@ -53,6 +53,14 @@ TEST_P(SceneScript, RunsToTheEnd) {
     velmora::MainWindow window(
         *panel, controls.controls(), session, [] { return sim::makeSoundInput(); },
         folder_.string());
+    controls.connectEvents(&window.context().events);
+    // A mouse line reaches the control as the window's view hands it a user's mouse.
+    program.onMouse = [&controls](const std::string& name, const automation::MouseEvent& event) {
+        velmora::HostedControl* control = controls.find(name);
+        if (control == nullptr)
+            throw std::runtime_error("the window has no control " + name);
+        control->control().onMouse(event);
+    };
     window.acquisition().Form_Load();
 
     const auto script =
