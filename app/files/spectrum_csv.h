@@ -36,7 +36,7 @@ std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale);
 std::string spectrumCsv(const FileSpan& span, double startHz,
                         const StateRecord::IntegerArray<511>& Disp, float dBscale);
 
-// A spectrum file as read: its span code and its 512 rows.
+// A spectrum file as read: its span and its 512 rows.
 struct SpectrumFile {
     const FileSpan* span = nullptr;
     std::array<float, 512> LoCalc{};     // MHz
