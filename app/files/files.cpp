@@ -3,11 +3,20 @@
 namespace velmora {
 
 Files::Files(WindowContext& context, std::string programFolder)
-    : st(context.st), panel_(context.panel), programFolder_(std::move(programFolder)) {}
+    : ctx_(context),
+      st(context.st),
+      panel_(context.panel),
+      programFolder_(std::move(programFolder)) {}
 
 void Files::bind(Bindings& bindings) {
+    bindings.click("menuSaveFile", [this] { menuSaveFile_Click(); });
+    bindings.click("menuLoadFile", [this] { menuLoadFile_Click(); });
     bindings.click("Command11", [this] { Command11_Click(); });
     bindings.click("Command12", [this] { Command12_Click(); });
+}
+
+void Files::warn(const std::string& text) {
+    ctx_.host.messageBox(text, kWindowTitle, MessageIcon::Exclamation);
 }
 
 }  // namespace velmora

@@ -1,42 +1,119 @@
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "files/file_io.h"
 #include "files/files.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// Every statement of the parameter file procedures runs on its own: one that fails is skipped.
-std::optional<float> readSingle(std::istream& in) {
-    std::string line;
-    if (!std::getline(in, line))
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    const std::optional<double> value = numtext::parseNumber(line);
-    if (!value)
-        return std::nullopt;
-    return static_cast<float>(*value);
+constexpr const char* kParamName = "SAinit";
+// Seven lines of numbers; anything longer is not a parameter file.
+constexpr size_t kReadLimit = 64 * 1024;
+
+bool canWrite(const fs::path& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-void writeLine(std::ostream& out, const std::string& text) {
-    out << text << "\r\n";
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, otherwise
+// ~/.config; nullopt without a home.
+std::optional<fs::path> configFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg);
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return fs::path(home) / ".config";
+    return std::nullopt;
 }
+
+void writeLine(std::string& out, const std::string& text) {
+    out += text + "\r\n";
+}
+
+// The numbers of the parameter file, line by line. A line that is missing or holds no number
+// gives nothing, so that its setting keeps its value, and is told on the error stream; no file
+// at all is the first start, and is not told.
+class ParamLines {
+  public:
+    explicit ParamLines(std::string path) : path_(std::move(path)) {
+        std::error_code ec;
+        if (!fs::exists(path_, ec))
+            return;
+        const files::FileText text = files::readFileStart(path_, kReadLimit);
+        if (!text.text) {
+            std::cerr << "velmora: cannot read " << path_ << ": " << text.error << '\n';
+            return;
+        }
+        read_ = true;
+        std::istringstream in(*text.text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines_.push_back(line);
+        }
+    }
+
+    std::optional<float> next() {
+        const size_t number = ++next_;
+        if (number > lines_.size()) {
+            if (read_ && number == lines_.size() + 1) {
+                std::cerr << "velmora: " << path_ << " ends before line " << number
+                          << "; the settings from there on keep their values\n";
+            }
+            return std::nullopt;
+        }
+        const std::optional<double> value = numtext::parseNumber(lines_[number - 1]);
+        if (!value || !std::isfinite(static_cast<float>(*value))) {
+            std::cerr << "velmora: " << path_ << " line " << number
+                      << " is not a number; that setting keeps its value\n";
+            return std::nullopt;
+        }
+        return static_cast<float>(*value);
+    }
+
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    bool read_ = false;
+};
 
 }  // namespace
 
+std::string Files::paramPath() const {
+    const fs::path inProgramFolder = fs::path(programFolder_) / kParamName;
+    std::error_code ec;
+    if (fs::exists(inProgramFolder, ec) || canWrite(programFolder_))
+        return inProgramFolder.string();
+    if (auto config = configFolder())
+        return (*config / "velmora" / kParamName).string();
+    return inProgramFolder.string();
+}
+
 void Files::Command11_Click() {
-    st.ParamPath = programFolder_ + "/SAinit";
-    std::ofstream out(st.ParamPath, std::ios::binary | std::ios::trunc);
+    st.ParamPath = paramPath();
 
     auto numberIn = [this](const char* box, float& variable) {
         if (auto value = numtext::parseNumber(panel_.text(box)))
             variable = static_cast<float>(*value);
     };
+    std::string out;
     numberIn("Text2", st.LoValue);
     writeLine(out, numtext::plainSingle(st.LoValue));
     writeLine(out, numtext::plainSingle(st.DDScrystal));
@@ -47,29 +124,34 @@ void Files::Command11_Click() {
         numberIn(box, *variable);
         writeLine(out, numtext::plainSingle(*variable));
     }
+
+    std::error_code ec;
+    fs::create_directories(fs::path(st.ParamPath).parent_path(), ec);
+    if (auto error = files::writeFileReplacing(st.ParamPath, out))
+        warn("Cannot save the settings to " + st.ParamPath + ": " + *error + ".");
 }
 
 void Files::Command12_Click() {
-    st.ParamPath = programFolder_ + "/SAinit";
-    std::ifstream in(st.ParamPath, std::ios::binary);
-
-    if (auto value = readSingle(in))
+    st.ParamPath = paramPath();
+    ParamLines lines(st.ParamPath);
+    if (auto value = lines.next())
         st.LoValue = *value;
     panel_.setText("Text2", numtext::grouped(st.LoValue));
     panel_.setCaptionOf("Label15", panel_.text("Text2"));
-    if (auto value = readSingle(in))
+    if (auto value = lines.next())
         st.DDScrystal = *value;
-    if (auto value = readSingle(in)) {
+    if (auto value = lines.next()) {
         try {
             st.DDSclkOpt = numtext::toInteger(*value);
         } catch (const std::exception&) {
-            // A value that does not fit is skipped like any failing statement.
+            std::cerr << "velmora: " << lines.path()
+                      << " line 3 does not fit the clock option; it keeps its value\n";
         }
     }
     const std::pair<const char*, float*> memories[] = {
         {"Text4", &st.Mem1}, {"Text9", &st.Mem2}, {"Text10", &st.Mem3}, {"Text11", &st.Mem4}};
     for (const auto& [box, variable] : memories) {
-        if (auto value = readSingle(in))
+        if (auto value = lines.next())
             *variable = *value;
         panel_.setText(box, numtext::plainSingle(*variable));
     }

@@ -1,0 +1,147 @@
+#include "files/spectrum_csv.h"
+
+#include <cmath>
+#include <vector>
+
+#include "numtext/numtext.h"
+
+namespace velmora::files {
+
+namespace {
+
+constexpr double kBinHz = 48000.0 / 1024;
+
+constexpr FileSpan kSpans[] = {
+    {"Option3", 3, 24000},      {"Option15", 15, 12000},    {"Option16", 16, 6000},
+    {"Option17", 17, 3000},     {"Option18", 18, 1500},     {"Option19", 19, 750},
+    {"Option20", 20, 375},      {"Option6", 6, kBinHz * 1}, {"Option7", 7, kBinHz * 2},
+    {"Option8", 8, kBinHz * 4},
+};
+
+constexpr int kRows = 512;
+constexpr int kFirstRowLine = 3;
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const size_t end = text.find(separator);
+        parts.push_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            return parts;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// The lines of a text without their line ends; a line end at the very end starts no line.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    if (text.empty())
+        return lines;
+    if (text.back() == '\n')
+        text.remove_suffix(1);
+    for (std::string_view line : split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<float> singleOf(std::string_view item) {
+    const std::optional<double> value = numtext::parseNumber(item);
+    if (!value)
+        return std::nullopt;
+    const float single = static_cast<float>(*value);
+    if (!std::isfinite(single))
+        return std::nullopt;
+    return single;
+}
+
+std::string missing(int line) {
+    return "line " + std::to_string(line) + " is missing";
+}
+
+}  // namespace
+
+const FileSpan* spanOfOption(std::string_view option) {
+    for (const FileSpan& span : kSpans) {
+        if (option == span.option)
+            return &span;
+    }
+    return nullptr;
+}
+
+const FileSpan* spanOfCode(int code) {
+    for (const FileSpan& span : kSpans) {
+        if (code == span.code)
+            return &span;
+    }
+    return nullptr;
+}
+
+float levelOf(StateRecord::Integer display, float dBscale) {
+    return static_cast<float>(display) / dBscale - 100.0f;
+}
+
+std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale) {
+    const float display = (FileLevel + 100.0f) * dBscale;
+    const double rounded = numtext::roundHalfEven(display);
+    if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
+        return std::nullopt;
+    return static_cast<StateRecord::Integer>(rounded);
+}
+
+std::string spectrumCsv(const FileSpan& span, double startHz,
+                        const StateRecord::IntegerArray<511>& Disp, float dBscale) {
+    std::string out = "\"Zplots GeneratedData\"\r\n\"Freq(MHz)\",\"Rs\",\"Xs\"," +
+                      std::to_string(span.code) + "\r\n";
+    float LoCalc = static_cast<float>(startHz * 0.000001);
+    for (int n = 1; n <= kRows; ++n) {
+        out += numtext::plainSingle(LoCalc) + "," +
+               numtext::plainSingle(levelOf(Disp[n - 1], dBscale)) + ",0\r\n";
+        LoCalc = static_cast<float>(LoCalc + span.stepMHz());
+    }
+    return out;
+}
+
+std::variant<SpectrumFile, SpectrumFault> readSpectrumCsv(std::string_view text) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    if (lines.empty())
+        return SpectrumFault{1, "the file is empty"};
+    // The first line and the three names of the second are not checked.
+    if (lines.size() < 2)
+        return SpectrumFault{2, missing(2)};
+    const std::vector<std::string_view> header = split(lines[1], ',');
+    std::optional<double> SpanCode;
+    if (header.size() == 4)
+        SpanCode = numtext::parseNumber(header[3]);
+    if (!SpanCode)
+        return SpectrumFault{2, "line 2 does not end with a span code"};
+    SpectrumFile file;
+    if (*SpanCode == std::floor(*SpanCode) && std::fabs(*SpanCode) <= 100)
+        file.span = spanOfCode(static_cast<int>(*SpanCode));
+    if (!file.span) {
+        return SpectrumFault{2, "line 2 ends with " + numtext::plainDouble(*SpanCode) +
+                                    ", which is not the code of a span"};
+    }
+    for (int n = 0; n < kRows; ++n) {
+        const int lineNumber = kFirstRowLine + n;
+        if (lines.size() < static_cast<size_t>(lineNumber))
+            return SpectrumFault{lineNumber, missing(lineNumber)};
+        const std::vector<std::string_view> items = split(lines[lineNumber - 1], ',');
+        std::optional<float> frequency, level, third;
+        if (items.size() == 3) {
+            frequency = singleOf(items[0]);
+            level = singleOf(items[1]);
+            third = singleOf(items[2]);
+        }
+        if (!frequency || !level || !third)
+            return SpectrumFault{lineNumber,
+                                 "line " + std::to_string(lineNumber) + " is not three numbers"};
+        file.LoCalc[n] = *frequency;
+        file.FileLevel[n] = *level;
+    }
+    return file;
+}
+
+}  // namespace velmora::files

@@ -1,0 +1,93 @@
+#include <stdexcept>
+#include <variant>
+
+#include "automation/error.h"
+#include "core/acquisition.h"
+#include "files/file_io.h"
+#include "files/files.h"
+#include "files/spectrum_csv.h"
+#include "numtext/numtext.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kLoadFilter = "All Files (*.*)|*.*|Spectrum Analyzer Files (*.csv)|*.csv";
+constexpr const char* kSaveFilter = "All Files (*.*)|*.*|Spectrum Analyzer File (*.csv)|*.csv";
+
+// A spectrum file is some 15 KB; more than this is not one, and is not read further.
+constexpr size_t kReadLimit = 1 << 20;
+
+// The file dialog's path; nullopt when the user cancels, or when the dialog fails, which is
+// told. A failed dialog does not go on with whatever name it may hold.
+template <typename Dialog>
+std::optional<std::string> chooseFile(WindowHost& host, Dialog dialog) {
+    try {
+        return dialog();
+    } catch (const automation::AutomationError& e) {
+        host.messageBox(
+            "Error " + std::to_string(e.number()) + " selecting file.\n" + e.description(),
+            kWindowTitle, MessageIcon::None);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void Files::menuSaveFile_Click() {
+    WindowHost& host = ctx_.host;
+    auto path = chooseFile(host, [&host] { return host.saveFileDialog("Save As", kSaveFilter); });
+    if (path)
+        SaveFile1(*path);
+}
+
+void Files::menuLoadFile_Click() {
+    WindowHost& host = ctx_.host;
+    auto path = chooseFile(host, [&host] { return host.openFileDialog("Open", kLoadFilter); });
+    if (path)
+        LoadFile1(*path);
+}
+
+void Files::SaveFile1(const std::string& path) {
+    const files::FileSpan* span = files::spanOfOption(panel_.selectedInGroup("Frame1"));
+    if (!span)
+        throw std::logic_error("no span is selected");
+    // A start label that holds no number counts from 0, as the readouts do.
+    const double startHz = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0);
+    const std::string content = files::spectrumCsv(*span, startHz, st.Disp, st.dBscale);
+    if (auto error = files::writeFileReplacing(path, content))
+        warn("Cannot save " + path + ": " + *error + ".");
+}
+
+void Files::LoadFile1(const std::string& path) {
+    const files::FileText text = files::readFileStart(path, kReadLimit);
+    if (!text.text) {
+        warn("Cannot load " + path + ": " + text.error + ".");
+        return;
+    }
+    const auto read = files::readSpectrumCsv(*text.text);
+    if (const auto* fault = std::get_if<files::SpectrumFault>(&read)) {
+        warn("Cannot load " + path + ": " + fault->what + ".");
+        return;
+    }
+    const files::SpectrumFile& file = std::get<files::SpectrumFile>(read);
+
+    panel_.select(file.span->option);
+    panel_.setText("Text2", numtext::grouped(static_cast<double>(file.LoCalc[0]) * 1000000));
+    panel_.setCaptionOf("Label15", panel_.text("Text2"));
+    panel_.setCaptionOf("Label7",
+                        numtext::grouped(static_cast<double>(file.LoCalc[511]) * 1000000));
+    for (int n = 0; n < 512; ++n) {
+        // A level that does not fit the display range leaves its point as it was.
+        if (auto display = files::displayOf(file.FileLevel[n], st.dBscale))
+            st.Disp[n] = *display;
+    }
+    panel_.setCaptionOf("Label19", "- - - ");
+    panel_.setCaptionOf("Label18", "- - - ");
+    // Stopped first, so that the reference-display handler, which draws only when no Run loop
+    // is going on, shows the loaded trace also when the file was loaded during a Run.
+    ctx_.acquisition().btnStop_Click();
+    panel_.runClick("Check3");
+}
+
+}  // namespace velmora
