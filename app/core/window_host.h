@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class PanelModel;
+
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 
 // The outside world of the main window's handlers: the window toolkit in the program, a script
@@ -35,6 +37,13 @@ class WindowHost {
     // A hosted control's About box: title, one line of text and a button.
     virtual void aboutBox(std::string_view title, std::string_view line,
                           std::string_view button) = 0;
+    // Shows a dialog window of the program (its controls in `dialog`) modelessly over the main
+    // window; showing it again brings it to the front. A click on it runs dialog.click. A host
+    // without windows shows nothing.
+    virtual void showDialog(PanelModel& dialog) { (void)dialog; }
+    // Takes a dialog off the screen and lets go of its panel, which its owner may then destroy
+    // (though never inside one of the panel's own handlers).
+    virtual void closeDialog(PanelModel& dialog) { (void)dialog; }
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 
 #include "audio/sound_input.h"
 #include "automation/dispatch.h"
+#include "core/panel_model.h"
 #include "core/window_host.h"
 
 namespace apptest {
@@ -111,6 +112,15 @@ class FakeHost : public velmora::WindowHost {
         messages.push_back({std::string(line), std::string(title), velmora::MessageIcon::None});
     }
 
+    void showDialog(velmora::PanelModel& dialog) override {
+        shownDialog = &dialog;
+        ++dialogShows;
+    }
+    void closeDialog(velmora::PanelModel& dialog) override {
+        if (shownDialog == &dialog)
+            shownDialog = nullptr;
+    }
+
     // Runs `action` at the n-th event turn from now (1 = the next one).
     void atEventTurn(int n, std::function<void()> action) {
         scheduled.emplace_back(eventTurns() + n, std::move(action));
@@ -124,6 +134,9 @@ class FakeHost : public velmora::WindowHost {
     std::optional<std::string> nextFile;
     bool ended = false;
     std::optional<raster::Bitmap> clipboard;
+    // The dialog on screen, and how often one was shown.
+    velmora::PanelModel* shownDialog = nullptr;
+    int dialogShows = 0;
 
   private:
     void runQueued() {

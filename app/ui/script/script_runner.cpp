@@ -1,6 +1,9 @@
 #include "ui/script/script_runner.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "core/dds_clock_panel.h"
 
 namespace velmora::script {
 
@@ -14,6 +17,35 @@ class LineFailure : public std::runtime_error {
 
 // The Run button's loop ends only when something sets RunFlag to 0.
 constexpr const char* kRunButton = "Command25";
+
+// The dialog windows whose controls a script names WINDOW.NAME while the dialog is open, with
+// the menu item that opens each and its design, against which lines are checked beforehand.
+struct DialogWindow {
+    std::string_view name;
+    std::string_view opener;
+    std::unique_ptr<PanelModel> (*design)();
+};
+
+constexpr DialogWindow kDialogs[] = {
+    {"DDSclock", "menuDDS", makeDdsClockPanel},
+};
+
+// What a control name of a script stands for: a control of the main window, or one of a dialog.
+struct Address {
+    const DialogWindow* dialog = nullptr;
+    std::string control;
+};
+
+Address addressOf(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        for (const DialogWindow& dialog : kDialogs) {
+            if (name.compare(0, dot, dialog.name) == 0)
+                return {&dialog, name.substr(dot + 1)};
+        }
+    }
+    return {nullptr, name};
+}
 
 bool clickable(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
@@ -74,9 +106,12 @@ void checkCommand(const Command& command, const PanelModel& panel) {
             break;
     }
     const std::string& name = command.control;
-    if (!panel.has(name))
+    const Address address = addressOf(name);
+    const std::unique_ptr<PanelModel> design = address.dialog ? address.dialog->design() : nullptr;
+    const PanelModel& window = design ? *design : panel;
+    if (!window.has(address.control))
         throw ScriptError(command.line, "unknown control " + name);
-    const ControlKind kind = panel.control(name).kind;
+    const ControlKind kind = window.control(address.control).kind;
     switch (command.verb) {
         case Verb::Set:
             if (kind != ControlKind::TextBox)
@@ -149,8 +184,27 @@ std::optional<Failure> ScriptRunner::run(const Script& script) {
     return unansweredMessage();
 }
 
+std::string ScriptRunner::propertyOf(const Command& command) const {
+    const Target t = target(command.control);
+    return propertyText(t.panel, t.control, command.property);
+}
+
+ScriptRunner::Target ScriptRunner::target(const std::string& name) const {
+    const Address address = addressOf(name);
+    if (!address.dialog)
+        return {panel_, address.control};
+    PanelModel* dialog = session_.dialog(address.dialog->name);
+    if (dialog == nullptr) {
+        throw LineFailure("the dialog " + std::string(address.dialog->name) + " of " + name +
+                          " is not open (click " + std::string(address.dialog->opener) +
+                          " to open it)");
+    }
+    return {*dialog, address.control};
+}
+
 void ScriptRunner::requireEnabled(const std::string& control) const {
-    if (!panel_.isEnabled(control))
+    const Target t = target(control);
+    if (!t.panel.isEnabled(t.control))
         throw LineFailure(control + " is disabled");
 }
 
@@ -158,17 +212,21 @@ void ScriptRunner::execute(const Command& command) {
     switch (command.verb) {
         case Verb::Set:
             requireEnabled(command.control);
-            panel_.setText(command.control, command.text);
+            withTarget(command.control, [&](PanelModel& window, const std::string& name) {
+                window.setText(name, command.text);
+            });
             return;
         case Verb::Click:
             requireEnabled(command.control);
-            panel_.click(command.control);
+            withTarget(command.control,
+                       [](PanelModel& window, const std::string& name) { window.click(name); });
             return;
         case Verb::Choose: {
             requireEnabled(command.control);
             session_.prepareFileAnswer(command.cancel ? std::nullopt
                                                       : std::optional<std::string>(command.text));
-            panel_.click(command.control);
+            withTarget(command.control,
+                       [](PanelModel& window, const std::string& name) { window.click(name); });
             const bool used = session_.takeFileAnswerUsed();
             if (auto problem = session_.takeProblem())
                 throw LineFailure(*problem);
@@ -186,12 +244,11 @@ void ScriptRunner::execute(const Command& command) {
             wait(command.duration);
             return;
         case Verb::Print:
-            out_ << propertyPath(command) << ' '
-                 << quote(propertyText(panel_, command.control, command.property)) << std::endl;
+            out_ << propertyPath(command) << ' ' << quote(propertyOf(command)) << std::endl;
             return;
         case Verb::Expect:
         case Verb::ExpectMatch: {
-            const std::string actual = propertyText(panel_, command.control, command.property);
+            const std::string actual = propertyOf(command);
             const bool exact = command.verb == Verb::Expect;
             if (exact ? actual == command.text : matchesPattern(actual, command.text))
                 return;

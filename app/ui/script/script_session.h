@@ -1,12 +1,13 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "core/window_host.h"
 #include "core/panel_model.h"
+#include "core/window_host.h"
 #include "ui/script/script_platform.h"
 
 namespace velmora::script {
@@ -50,6 +51,9 @@ class ScriptSession : public WindowHost {
 
     bool hasEnded() const { return ended_; }
 
+    // The panel of an open dialog window by its name ("DDSclock"), or nullptr while it is closed.
+    PanelModel* dialog(std::string_view windowName) const;
+
     // WindowHost.
     void doEvents() override;
     void waitForEvents(int milliseconds) override;
@@ -61,6 +65,8 @@ class ScriptSession : public WindowHost {
     void endProgram() override;
     bool setClipboardImage(const raster::Bitmap& image) override;
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
+    void showDialog(PanelModel& dialog) override;
+    void closeDialog(PanelModel& dialog) override;
 
   private:
     std::optional<std::string> fileDialog(std::string_view title, bool mustExist);
@@ -79,6 +85,7 @@ class ScriptSession : public WindowHost {
     std::optional<ScriptPlatform::Clock::time_point> deadline_;
     bool expired_ = false;
     bool ended_ = false;
+    std::map<std::string, PanelModel*, std::less<>> dialogs_;
 };
 
 }  // namespace velmora::script
