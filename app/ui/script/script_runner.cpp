@@ -195,9 +195,8 @@ ScriptRunner::Target ScriptRunner::target(const std::string& name) const {
         return {panel_, address.control};
     PanelModel* dialog = session_.dialog(address.dialog->name);
     if (dialog == nullptr) {
-        throw LineFailure("the dialog " + std::string(address.dialog->name) + " of " + name +
-                          " is not open (click " + std::string(address.dialog->opener) +
-                          " to open it)");
+        throw LineFailure(name + ": the dialog " + std::string(address.dialog->name) +
+                          " is not open (" + std::string(address.dialog->opener) + " opens it)");
     }
     return {*dialog, address.control};
 }
