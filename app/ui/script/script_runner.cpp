@@ -201,31 +201,30 @@ ScriptRunner::Target ScriptRunner::target(const std::string& name) const {
     return {*dialog, address.control};
 }
 
-void ScriptRunner::requireEnabled(const std::string& control) const {
-    const Target t = target(control);
+ScriptRunner::Target ScriptRunner::requireEnabled(const std::string& control) const {
+    Target t = target(control);
     if (!t.panel.isEnabled(t.control))
         throw LineFailure(control + " is disabled");
+    return t;
 }
 
 void ScriptRunner::execute(const Command& command) {
     switch (command.verb) {
-        case Verb::Set:
-            requireEnabled(command.control);
-            withTarget(command.control, [&](PanelModel& window, const std::string& name) {
-                window.setText(name, command.text);
-            });
+        case Verb::Set: {
+            const Target t = requireEnabled(command.control);
+            t.panel.setText(t.control, command.text);
             return;
-        case Verb::Click:
-            requireEnabled(command.control);
-            withTarget(command.control,
-                       [](PanelModel& window, const std::string& name) { window.click(name); });
+        }
+        case Verb::Click: {
+            const Target t = requireEnabled(command.control);
+            t.panel.click(t.control);
             return;
+        }
         case Verb::Choose: {
-            requireEnabled(command.control);
+            const Target t = requireEnabled(command.control);
             session_.prepareFileAnswer(command.cancel ? std::nullopt
                                                       : std::optional<std::string>(command.text));
-            withTarget(command.control,
-                       [](PanelModel& window, const std::string& name) { window.click(name); });
+            t.panel.click(t.control);
             const bool used = session_.takeFileAnswerUsed();
             if (auto problem = session_.takeProblem())
                 throw LineFailure(*problem);

@@ -40,15 +40,11 @@ class ScriptRunner {
         std::string control;
     };
     Target target(const std::string& name) const;
-    template <typename Action>
-    void withTarget(const std::string& name, Action action) const {
-        const Target t = target(name);
-        action(t.panel, t.control);
-    }
     std::string propertyOf(const Command& command) const;
 
     void execute(const Command& command);
-    void requireEnabled(const std::string& control) const;
+    // The control, which must be enabled.
+    Target requireEnabled(const std::string& control) const;
     void passes(int count);
     void runUntilStopped(std::chrono::milliseconds limit);
     void wait(std::chrono::milliseconds duration);
