@@ -61,7 +61,7 @@ void Oscillator::Command29_Click() {
     struct Scanning {
         bool& flag;
         StateRecord& st;
-        explicit Scanning(bool& f, StateRecord& s) : flag(f), st(s) { flag = true; }
+        Scanning(bool& f, StateRecord& s) : flag(f), st(s) { flag = true; }
         // A step that fails ends the scan: nothing runs it any more.
         ~Scanning() {
             flag = false;
