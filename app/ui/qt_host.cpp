@@ -69,15 +69,6 @@ QtFileFilter qtFileFilter(std::string_view filter) {
 
 QtHost::QtHost(bool interactive) : interactive_(interactive) {}
 
-// Dialogs still on screen, or closed and not yet deleted by the event loop.
-QtHost::~QtHost() {
-    for (auto& [panel, view] : dialogs_) {
-        if (view)
-            view->widgets().detach();
-        delete view.data();
-    }
-}
-
 QWidget* QtHost::dialogWindow(const PanelModel& dialog) const {
     for (const auto& [panel, view] : dialogs_) {
         if (panel == &dialog)

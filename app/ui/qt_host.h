@@ -38,9 +38,6 @@ class QtHost : public WindowHost {
     };
 
     explicit QtHost(bool interactive);
-    ~QtHost() override;
-    QtHost(const QtHost&) = delete;
-    QtHost& operator=(const QtHost&) = delete;
 
     void setWindow(QWidget* window) { window_ = window; }
     bool isInteractive() const { return interactive_; }
