@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class PanelModel;
+
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 
 // What a picture of the window shows: the whole window, or one of its display controls.
@@ -44,6 +46,13 @@ class WindowHost {
     virtual void savePicture(WindowPicture, const std::string&) {
         throw std::runtime_error("this window has no pictures to save");
     }
+    // Shows a dialog window of the program (its controls in `dialog`) modelessly over the main
+    // window; showing it again brings it to the front. A click on it runs dialog.click. A host
+    // without windows shows nothing.
+    virtual void showDialog(PanelModel& dialog) { (void)dialog; }
+    // Takes a dialog off the screen and lets go of its panel, which its owner may then destroy
+    // (though never inside one of the panel's own handlers).
+    virtual void closeDialog(PanelModel& dialog) { (void)dialog; }
 };
 
 }  // namespace velmora

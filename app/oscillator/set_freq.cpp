@@ -41,6 +41,12 @@ double offsetFor(const StateOffset (&table)[N], StateRecord::Integer state, bool
 
 }  // namespace
 
+std::optional<double> Oscillator::loValueOf(const std::string& text) {
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return 0.0;
+    return numtext::parseNumber(text);
+}
+
 // With the multiplier on, the DDS runs from six times the crystal, so the tuning arithmetic
 // must use that clock: otherwise the output would be six times the frequency asked for.
 double Oscillator::ddsReference() const {
@@ -99,7 +105,7 @@ void Oscillator::Command20_Click() {
     const double R = ddsReference();
     st.DdsStep = R / 4294967296.0;
 
-    const std::optional<double> entered = numtext::parseNumber(panel_.text("Text2"));
+    const std::optional<double> entered = loValueOf(panel_.text("Text2"));
     if (!entered) {
         // Loading a word computed from a text that is no frequency would put the oscillator
         // anywhere; it keeps its frequency and the user is told once per bad text.
@@ -118,7 +124,7 @@ void Oscillator::Command20_Click() {
         panel_.setText("Text2", numtext::plainSingle(singleR));
     }
     st.LoInverted = 0;
-    st.LoEntry = numtext::parseNumber(panel_.text("Text2")).value_or(0);
+    st.LoEntry = loValueOf(panel_.text("Text2")).value_or(0);
     const float halfR = static_cast<float>(R / 2);
     if (st.LoEntry == halfR)
         st.LoEntry = st.LoEntry + 1000;

@@ -8,7 +8,7 @@
 namespace velmora::ui {
 
 DdsClockDialog::DdsClockDialog(PanelModel& panel, PanelWidgets::Click click, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), click_(click) {
     setObjectName(QString::fromStdString(panel.windowName()));
     setWindowTitle(QString::fromStdString(panel.caption()));
     setModal(false);
@@ -43,6 +43,11 @@ DdsClockDialog::DdsClockDialog(PanelModel& panel, PanelWidgets::Click click, QWi
     buttons->addWidget(w.widget("cmdApply"));
     buttons->addWidget(w.widget("cmdClose"));
     layout->addLayout(buttons);
+}
+
+// The dialog's logic decides what closing means: it takes the window off the screen itself.
+void DdsClockDialog::reject() {
+    click_("cmdClose");
 }
 
 // The model must no longer call into the widgets once they are gone.

@@ -82,7 +82,14 @@ PanelWidgets::PanelWidgets(PanelModel& model, QWidget* owner, Click click,
 }
 
 PanelWidgets::~PanelWidgets() {
-    model_.setListener({});
+    if (!detached_)
+        model_.setListener({});
+}
+
+void PanelWidgets::detach() {
+    if (!detached_)
+        model_.setListener({});
+    detached_ = true;
 }
 
 QWidget* PanelWidgets::make(const PanelControl& c, QWidget* owner) {
@@ -130,7 +137,8 @@ QWidget* PanelWidgets::make(const PanelControl& c, QWidget* owner) {
                 box->setReadOnly(true);
             }
             QObject::connect(box, &QLineEdit::textEdited, owner, [this, name](const QString& t) {
-                model_.setText(name, t.toStdString());
+                if (!detached_)
+                    model_.setText(name, t.toStdString());
             });
             widget = box;
             break;
@@ -153,9 +161,12 @@ QWidget* PanelWidgets::make(const PanelControl& c, QWidget* owner) {
 }
 
 void PanelWidgets::userClick(const std::string& name) {
+    if (detached_)
+        return;
     click_(name);
-    // A widget that toggled itself shows the model's word on it again.
-    if (model_.has(name))
+    // A widget that toggled itself shows the model's word on it again (unless the click closed
+    // its window).
+    if (!detached_ && model_.has(name))
         refresh(model_.control(name));
 }
 

@@ -35,6 +35,9 @@ class PanelWidgets {
     PanelWidgets& operator=(const PanelWidgets&) = delete;
 
     PanelModel& model() { return model_; }
+    // Lets go of the model: the widgets no longer show it or write into it, and the model may
+    // go before them (a dialog whose logic closed it while its widgets are still on screen).
+    void detach();
     // The widget of a control; nullptr for menus, menu items and unknown names.
     QWidget* widget(std::string_view name) const;
     // The action of a menu item (also the menu's own action for a menu), or nullptr.
@@ -61,6 +64,7 @@ class PanelWidgets {
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QAction*, std::less<>> actions_;
+    bool detached_ = false;
 };
 
 }  // namespace velmora::ui

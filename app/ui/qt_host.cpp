@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
 #include "ui/window_pictures.h"
+#include "core/panel_model.h"
+#include "ui/dds_clock_dialog.h"
 
 namespace velmora::ui {
 
@@ -66,6 +69,54 @@ QtFileFilter qtFileFilter(std::string_view filter) {
 }
 
 QtHost::QtHost(bool interactive) : interactive_(interactive) {}
+
+QWidget* QtHost::dialogWindow(const PanelModel& dialog) const {
+    for (const auto& [panel, view] : dialogs_) {
+        if (panel == &dialog)
+            return view.data();
+    }
+    return nullptr;
+}
+
+void QtHost::showDialog(PanelModel& dialog) {
+    std::erase_if(dialogs_, [](const auto& entry) { return entry.second.isNull(); });
+    QWidget* view = dialogWindow(dialog);
+    if (view == nullptr) {
+        if (dialog.windowName() != "DDSclock")
+            throw std::invalid_argument("no window shows the dialog " + dialog.windowName());
+        // A click that escapes its handler is shown as the main window shows one.
+        auto click = [this, &dialog](std::string_view name) {
+            try {
+                dialog.click(name);
+            } catch (const std::exception& e) {
+                messageBox(std::string(name) + ": " + e.what(), dialog.caption(),
+                           MessageIcon::Critical);
+            }
+        };
+        auto* dds = new DdsClockDialog(dialog, click, window_);
+        dialogs_.emplace_back(&dialog, dds);
+        view = dds;
+    }
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+// Called from the dialog's own Close click: the window goes when the event loop is back, and
+// lets go of the panel at once.
+void QtHost::closeDialog(PanelModel& dialog) {
+    for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
+        if (it->first != &dialog)
+            continue;
+        if (DdsClockDialog* view = it->second.data()) {
+            view->widgets().detach();
+            view->hide();
+            view->deleteLater();
+        }
+        dialogs_.erase(it);
+        return;
+    }
+}
 
 void QtHost::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

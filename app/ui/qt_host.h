@@ -5,11 +5,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/window_host.h"
 
 namespace velmora::ui {
+
+class DdsClockDialog;
 
 // A raster bitmap seen as a Qt image over the same memory (pixels 0xFFBBGGRR are RGBX bytes).
 // The image is valid as long as the bitmap keeps its size.
@@ -41,6 +44,8 @@ class QtHost : public WindowHost {
     bool hasEnded() const { return ended_; }
     // The boxes shown so far, in order (About boxes with icon None).
     const std::vector<Message>& messages() const { return messages_; }
+    // The window that shows a dialog's panel, or nullptr while it is not shown.
+    QWidget* dialogWindow(const PanelModel& dialog) const;
 
     void doEvents() override;
     void waitForEvents(int milliseconds) override;
@@ -54,6 +59,9 @@ class QtHost : public WindowHost {
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
     // Pictures of the window given by setWindow.
     void savePicture(WindowPicture picture, const std::string& path) override;
+    // The program's one dialog window, the DDS clock dialog.
+    void showDialog(PanelModel& dialog) override;
+    void closeDialog(PanelModel& dialog) override;
 
   private:
     // QFileDialog's getOpenFileName or getSaveFileName.
@@ -67,6 +75,7 @@ class QtHost : public WindowHost {
     bool ended_ = false;
     QPointer<QWidget> window_;
     std::vector<Message> messages_;
+    std::vector<std::pair<PanelModel*, QPointer<DdsClockDialog>>> dialogs_;
 };
 
 }  // namespace velmora::ui

@@ -13,6 +13,7 @@
 
 #include "audio/sound_input.h"
 #include "automation/dispatch.h"
+#include "core/panel_model.h"
 #include "core/window_host.h"
 
 namespace apptest {
@@ -117,6 +118,15 @@ class FakeHost : public velmora::WindowHost {
         pictures.emplace_back(picture, path);
     }
 
+    void showDialog(velmora::PanelModel& dialog) override {
+        shownDialog = &dialog;
+        ++dialogShows;
+    }
+    void closeDialog(velmora::PanelModel& dialog) override {
+        if (shownDialog == &dialog)
+            shownDialog = nullptr;
+    }
+
     // Runs `action` at the n-th event turn from now (1 = the next one).
     void atEventTurn(int n, std::function<void()> action) {
         scheduled.emplace_back(eventTurns() + n, std::move(action));
@@ -132,6 +142,9 @@ class FakeHost : public velmora::WindowHost {
     std::optional<raster::Bitmap> clipboard;
     std::vector<std::pair<velmora::WindowPicture, std::string>> pictures;
     std::string pictureError;  // set: saving a picture fails with it
+    // The dialog on screen, and how often one was shown.
+    velmora::PanelModel* shownDialog = nullptr;
+    int dialogShows = 0;
 
   private:
     void runQueued() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -320,6 +321,46 @@ class MainWindowViewTest : public QObject {
         QTest::mouseClick(dialog.widgets().widget("op2x6"), Qt::LeftButton);
         QVERIFY(panel->isSelected("op2x6"));
         QVERIFY(!qobject_cast<QRadioButton*>(dialog.widgets().widget("Option1"))->isChecked());
+    }
+
+    // menuDDS shows the dialog over the window, modelessly; Close, the close button and Escape
+    // all run its Close, which takes the window away.
+    void menuDdsOpensTheDialogAndCloseEndsIt() {
+        Window& w = *window;
+        w.logic.acquisition().Form_Load();
+        velmora::DdsClockDialog& logic = w.logic.oscillator().ddsClock();
+        for (const char* closing : {"cmdClose", "Escape", "closeEvent"}) {
+            w.view.widgets().action("menuDDS")->trigger();
+            QVERIFY(logic.form() != nullptr);
+            QPointer<QWidget> shown = w.host.dialogWindow(*logic.form());
+            auto* dialog = dynamic_cast<velmora::ui::DdsClockDialog*>(shown.data());
+            QVERIFY(dialog != nullptr);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!dialog->isModal());
+            QCOMPARE(dialog->parentWidget(), &w.view);
+            auto* crystal = qobject_cast<QLineEdit*>(dialog->widgets().widget("Crystalfreq"));
+            QCOMPARE(crystal->text(), QStringLiteral("1.25E+08"));
+            crystal->selectAll();
+            QTest::keyClicks(crystal, "30002800");
+            QTest::mouseClick(dialog->widgets().widget("op2x6"), Qt::LeftButton);
+            QCOMPARE(qobject_cast<QLabel*>(dialog->widgets().widget("Label1"))->text(),
+                     QStringLiteral("Error: DDS clock too high."));
+            QCOMPARE(qobject_cast<QLineEdit*>(dialog->widgets().widget("DDSfreq"))->text(),
+                     QStringLiteral("180016800"));
+
+            if (QByteArray(closing) == "cmdClose")
+                QTest::mouseClick(dialog->widgets().widget("cmdClose"), Qt::LeftButton);
+            else if (QByteArray(closing) == "Escape")
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+            QVERIFY2(logic.form() == nullptr, closing);
+            QVERIFY(!dialog->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(shown.isNull(), closing);
+        }
+        // Nothing was applied: the clock is as it was.
+        QCOMPARE(w.logic.st().DDSclkOpt, int16_t(1));
     }
 
   private:

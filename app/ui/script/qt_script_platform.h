@@ -24,6 +24,8 @@ class QtScriptPlatform : public script::ScriptPlatform {
         return host_.setClipboardImage(image);
     }
     void endProgram() override { host_.endProgram(); }
+    void showDialog(PanelModel& dialog) override { host_.showDialog(dialog); }
+    void closeDialog(PanelModel& dialog) override { host_.closeDialog(dialog); }
 
   private:
     QtHost& host_;

@@ -9,6 +9,10 @@
 #include "raster/bitmap.h"
 #include "ui/script/script.h"
 
+namespace velmora {
+class PanelModel;
+}
+
 namespace velmora::script {
 
 // What a script needs from the program that runs it: its event loop, its clock and pictures of
@@ -36,6 +40,10 @@ class ScriptPlatform {
     // Passed on from the window's handlers.
     virtual bool setClipboardImage(const raster::Bitmap& image) = 0;
     virtual void endProgram() = 0;
+    // The program's window of a dialog, as WindowHost::showDialog and closeDialog; a program
+    // without windows shows nothing.
+    virtual void showDialog(PanelModel& dialog) { (void)dialog; }
+    virtual void closeDialog(PanelModel& dialog) { (void)dialog; }
 };
 
 }  // namespace velmora::script

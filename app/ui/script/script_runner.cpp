@@ -1,6 +1,9 @@
 #include "ui/script/script_runner.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "core/dds_clock_panel.h"
 
 namespace velmora::script {
 
@@ -17,6 +20,35 @@ constexpr const char* kRunButton = "Command25";
 
 // The hosted controls of the window that mouse lines act on.
 constexpr const char* kMouseControls[] = {"Corvane1", "Nimbrel1"};
+
+// The dialog windows whose controls a script names WINDOW.NAME while the dialog is open, with
+// the menu item that opens each and its design, against which lines are checked beforehand.
+struct DialogWindow {
+    std::string_view name;
+    std::string_view opener;
+    std::unique_ptr<PanelModel> (*design)();
+};
+
+constexpr DialogWindow kDialogs[] = {
+    {"DDSclock", "menuDDS", makeDdsClockPanel},
+};
+
+// What a control name of a script stands for: a control of the main window, or one of a dialog.
+struct Address {
+    const DialogWindow* dialog = nullptr;
+    std::string control;
+};
+
+Address addressOf(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        for (const DialogWindow& dialog : kDialogs) {
+            if (name.compare(0, dot, dialog.name) == 0)
+                return {&dialog, name.substr(dot + 1)};
+        }
+    }
+    return {nullptr, name};
+}
 
 bool clickable(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
@@ -85,9 +117,12 @@ void checkCommand(const Command& command, const PanelModel& panel) {
             break;
     }
     const std::string& name = command.control;
-    if (!panel.has(name))
+    const Address address = addressOf(name);
+    const std::unique_ptr<PanelModel> design = address.dialog ? address.dialog->design() : nullptr;
+    const PanelModel& window = design ? *design : panel;
+    if (!window.has(address.control))
         throw ScriptError(command.line, "unknown control " + name);
-    const ControlKind kind = panel.control(name).kind;
+    const ControlKind kind = window.control(address.control).kind;
     switch (command.verb) {
         case Verb::Set:
             if (kind != ControlKind::TextBox)
@@ -160,26 +195,47 @@ std::optional<Failure> ScriptRunner::run(const Script& script) {
     return unansweredMessage();
 }
 
-void ScriptRunner::requireEnabled(const std::string& control) const {
-    if (!panel_.isEnabled(control))
+std::string ScriptRunner::propertyOf(const Command& command) const {
+    const Target t = target(command.control);
+    return propertyText(t.panel, t.control, command.property);
+}
+
+ScriptRunner::Target ScriptRunner::target(const std::string& name) const {
+    const Address address = addressOf(name);
+    if (!address.dialog)
+        return {panel_, address.control};
+    PanelModel* dialog = session_.dialog(address.dialog->name);
+    if (dialog == nullptr) {
+        throw LineFailure(name + ": the dialog " + std::string(address.dialog->name) +
+                          " is not open (" + std::string(address.dialog->opener) + " opens it)");
+    }
+    return {*dialog, address.control};
+}
+
+ScriptRunner::Target ScriptRunner::requireEnabled(const std::string& control) const {
+    Target t = target(control);
+    if (!t.panel.isEnabled(t.control))
         throw LineFailure(control + " is disabled");
+    return t;
 }
 
 void ScriptRunner::execute(const Command& command) {
     switch (command.verb) {
-        case Verb::Set:
-            requireEnabled(command.control);
-            panel_.setText(command.control, command.text);
+        case Verb::Set: {
+            const Target t = requireEnabled(command.control);
+            t.panel.setText(t.control, command.text);
             return;
-        case Verb::Click:
-            requireEnabled(command.control);
-            panel_.click(command.control);
+        }
+        case Verb::Click: {
+            const Target t = requireEnabled(command.control);
+            t.panel.click(t.control);
             return;
+        }
         case Verb::Choose: {
-            requireEnabled(command.control);
+            const Target t = requireEnabled(command.control);
             session_.prepareFileAnswer(command.cancel ? std::nullopt
                                                       : std::optional<std::string>(command.text));
-            panel_.click(command.control);
+            t.panel.click(t.control);
             const bool used = session_.takeFileAnswerUsed();
             if (auto problem = session_.takeProblem())
                 throw LineFailure(*problem);
@@ -197,12 +253,11 @@ void ScriptRunner::execute(const Command& command) {
             wait(command.duration);
             return;
         case Verb::Print:
-            out_ << propertyPath(command) << ' '
-                 << quote(propertyText(panel_, command.control, command.property)) << std::endl;
+            out_ << propertyPath(command) << ' ' << quote(propertyOf(command)) << std::endl;
             return;
         case Verb::Expect:
         case Verb::ExpectMatch: {
-            const std::string actual = propertyText(panel_, command.control, command.property);
+            const std::string actual = propertyOf(command);
             const bool exact = command.verb == Verb::Expect;
             if (exact ? actual == command.text : matchesPattern(actual, command.text))
                 return;

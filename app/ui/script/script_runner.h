@@ -34,8 +34,18 @@ class ScriptRunner {
     std::optional<Failure> run(const Script& script);
 
   private:
+    // A control as a line names it: the window that holds it and its name there. A dialog's
+    // control fails the line while the dialog is closed.
+    struct Target {
+        PanelModel& panel;
+        std::string control;
+    };
+    Target target(const std::string& name) const;
+    std::string propertyOf(const Command& command) const;
+
     void execute(const Command& command);
-    void requireEnabled(const std::string& control) const;
+    // The control, which must be enabled.
+    Target requireEnabled(const std::string& control) const;
     void passes(int count);
     void runUntilStopped(std::chrono::milliseconds limit);
     void wait(std::chrono::milliseconds duration);

@@ -126,4 +126,21 @@ void ScriptSession::savePicture(WindowPicture picture, const std::string& path) 
     }
 }
 
+PanelModel* ScriptSession::dialog(std::string_view windowName) const {
+    const auto it = dialogs_.find(windowName);
+    return it == dialogs_.end() ? nullptr : it->second;
+}
+
+void ScriptSession::showDialog(PanelModel& dialog) {
+    dialogs_[dialog.windowName()] = &dialog;
+    program_.showDialog(dialog);
+}
+
+void ScriptSession::closeDialog(PanelModel& dialog) {
+    const auto it = dialogs_.find(dialog.windowName());
+    if (it != dialogs_.end() && it->second == &dialog)
+        dialogs_.erase(it);
+    program_.closeDialog(dialog);
+}
+
 }  // namespace velmora::script

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,6 +51,9 @@ class ScriptSession : public WindowHost {
 
     bool hasEnded() const { return ended_; }
 
+    // The panel of an open dialog window by its name ("DDSclock"), or nullptr while it is closed.
+    PanelModel* dialog(std::string_view windowName) const;
+
     // WindowHost.
     void doEvents() override;
     void waitForEvents(int milliseconds) override;
@@ -62,6 +66,8 @@ class ScriptSession : public WindowHost {
     bool setClipboardImage(const raster::Bitmap& image) override;
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
     void savePicture(WindowPicture picture, const std::string& path) override;
+    void showDialog(PanelModel& dialog) override;
+    void closeDialog(PanelModel& dialog) override;
 
   private:
     std::optional<std::string> fileDialog(std::string_view title, bool mustExist);
@@ -80,6 +86,7 @@ class ScriptSession : public WindowHost {
     std::optional<ScriptPlatform::Clock::time_point> deadline_;
     bool expired_ = false;
     bool ended_ = false;
+    std::map<std::string, PanelModel*, std::less<>> dialogs_;
 };
 
 }  // namespace velmora::script
