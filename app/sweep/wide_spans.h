@@ -35,6 +35,16 @@ inline constexpr WideSpan kWideSpans[] = {
     {"Option20", 900, 64, 375, 24000, false, 2, true, 0, false},
 };
 
+// The frequency plan of a finished trace: point k stands for L0 + (k - firstPlannedPoint) x
+// pointHz onward. In the 3.07 MHz span the first stepped LO is held for two captures, so its
+// first step's points repeat the segment of the second step, and the plan starts there.
+inline double pointHz(const WideSpan& span) {
+    return 24000.0 / span.pointsPerStep;
+}
+inline int firstPlannedPoint(const WideSpan& span) {
+    return span.repeatsFirstStep ? span.pointsPerStep : 0;
+}
+
 // The wide span whose first or step state `state` is, or nullptr.
 inline const WideSpan* wideSpanOfState(int state) {
     for (const WideSpan& span : kWideSpans) {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "automation/loader.h"
 #include "core/main_panel.h"
 #include "hid/transport_factory.h"
+#include "logging/logging_commands.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
 #include "ui/main_window_view.h"
@@ -135,6 +137,15 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
 }
 
 int programMain(int argc, char** argv) {
+    // Band logging needs no window, so it starts before anything of Qt.
+    if (argc > 1 &&
+        (std::string_view(argv[1]) == "sweep" || std::string_view(argv[1]) == "heatmap")) {
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        if (std::string_view(argv[1]) == "heatmap")
+            return logging::heatmapCommand(args);
+        return logging::sweepCommand(
+            args, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    }
     ProgramOptions options;
     try {
         options = parseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));

@@ -59,7 +59,10 @@ std::string usageText() {
            "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
            "  --headless      no window on screen: run a few passes, save a picture of the\n"
            "                  window to a PNG file and say where (also when there is no display)\n"
-           "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n";
+           "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n"
+           "       velmora sweep --range LOW:HIGH ...   log a band without a window\n"
+           "       velmora heatmap LOG.csv OUT.png      a picture of a band log\n"
+           "                  (velmora sweep --help; docs/band-logging.md)\n";
 }
 
 }  // namespace velmora::ui

@@ -1,0 +1,131 @@
+#include "logging/band_logger.h"
+
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+#include "numtext/numtext.h"
+
+namespace velmora::logging {
+
+namespace {
+
+// The local date and time, as rtl_power writes them.
+std::pair<std::string, std::string> wallClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    char time[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    std::strftime(time, sizeof time, "%H:%M:%S", &local);
+    return {date, time};
+}
+
+std::string minutesAndSeconds(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
+
+}  // namespace
+
+BandLogger::BandLogger(MainWindow& window, LoggingHost& host, LogPlan plan, Limits limits,
+                       std::ostream& out, std::function<bool()> interrupted)
+    : window_(window),
+      panel_(window.context().panel),
+      host_(host),
+      plan_(std::move(plan)),
+      limits_(limits),
+      out_(out),
+      interrupted_(std::move(interrupted)) {}
+
+int BandLogger::run() {
+    started_ = Clock::now();
+    host_.setEventTurn([this] { eventTurn(); });
+    panel_.click(plan_.span->option);
+    int status = 0;
+    while (!interrupted_() && !timeIsUp()) {
+        const Clock::time_point passStart = Clock::now();
+        const auto [date, time] = wallClock();
+        for (double start : plan_.starts) {
+            if (!sweep(start)) {
+                status = interrupted_() ? 0 : 1;
+                break;
+            }
+            rows_.push_back(rowOf(plan_, start, window_.st().Disp, date, time));
+            out_ << formatRow(rows_.back()) << '\n' << std::flush;
+            if (!out_) {
+                status = 1;
+                break;
+            }
+        }
+        if (status != 0 || interrupted_())
+            break;
+        ++passesDone_;
+        waitForNextPass(passStart);
+    }
+    host_.setEventTurn(nullptr);
+    if (progress_)
+        *progress_ << '\n' << std::flush;
+    return status;
+}
+
+bool BandLogger::sweep(double startHz) {
+    panel_.setText("Text2", numtext::grouped(startHz));
+    const size_t messages = host_.messages.size();
+    panel_.click("Command25");
+    return !interrupted_() && host_.messages.size() == messages && window_.st().SweepPt == 512;
+}
+
+bool BandLogger::timeIsUp() const {
+    if (limits_.count && passesDone_ >= *limits_.count)
+        return true;
+    return limits_.durationSeconds &&
+           std::chrono::duration<double>(Clock::now() - started_).count() >=
+               *limits_.durationSeconds;
+}
+
+void BandLogger::waitForNextPass(Clock::time_point passStart) {
+    const auto next = passStart + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(limits_.intervalSeconds));
+    while (Clock::now() < next && !interrupted_() && !timeIsUp()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        showProgress();
+    }
+}
+
+// Between two passes of a sweep: Ctrl-C stops the run as the Stop button would.
+void BandLogger::eventTurn() {
+    if (interrupted_() && !stopClicked_) {
+        stopClicked_ = true;
+        panel_.click("btnStop");
+    }
+    showProgress();
+}
+
+void BandLogger::showProgress() {
+    if (progress_ == nullptr)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now - shown_ < std::chrono::milliseconds(200))
+        return;
+    shown_ = now;
+    const double elapsed = std::chrono::duration<double>(now - started_).count();
+    std::string line = panel_.text("Text2") + " Hz, " + std::to_string(passesDone_) +
+                       (passesDone_ == 1 ? " pass" : " passes") + " done";
+    if (limits_.count) {
+        line += " of " + std::to_string(*limits_.count);
+        if (passesDone_ > 0) {
+            line += ", " +
+                    minutesAndSeconds(elapsed / passesDone_ * (*limits_.count - passesDone_)) +
+                    " left";
+        }
+    } else if (limits_.durationSeconds) {
+        line += ", " + minutesAndSeconds(*limits_.durationSeconds - elapsed) + " left";
+    } else {
+        line += ", Ctrl-C ends";
+    }
+    *progress_ << "\r\033[K" << line << std::flush;
+}
+
+}  // namespace velmora::logging

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "core/main_window.h"
+#include "logging/log_plan.h"
+#include "logging/logging_host.h"
+
+namespace velmora::logging {
+
+// Logs a range with the window's own sweep: for each start of the plan it types the start into
+// the LO box and clicks Run, which sweeps once and stops; the finished trace becomes a row,
+// written and flushed at once. Passes over the range follow each other, `interval` apart at
+// the least, until `count` passes or `duration` are done or `interrupted` says so.
+class BandLogger {
+  public:
+    struct Limits {
+        std::optional<long> count;
+        std::optional<double> durationSeconds;
+        double intervalSeconds = 0;
+    };
+
+    BandLogger(MainWindow& window, LoggingHost& host, LogPlan plan, Limits limits,
+               std::ostream& out, std::function<bool()> interrupted);
+
+    // Shows the current frequency, the passes done and the time left on `progress` (the
+    // terminal), several times a second.
+    void showProgressOn(std::ostream& progress) { progress_ = &progress; }
+
+    // Returns the exit status: 0 when done or interrupted, 1 when the window reported a fault
+    // (the sound input failing, say) or a row could not be written.
+    int run();
+
+    // The rows written so far.
+    const std::vector<PowerRow>& rows() const { return rows_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    // One sweep from `startHz`; false when it did not finish.
+    bool sweep(double startHz);
+    bool timeIsUp() const;
+    void waitForNextPass(Clock::time_point passStart);
+    void eventTurn();
+    void showProgress();
+
+    MainWindow& window_;
+    PanelModel& panel_;
+    LoggingHost& host_;
+    LogPlan plan_;
+    Limits limits_;
+    std::ostream& out_;
+    std::function<bool()> interrupted_;
+    std::ostream* progress_ = nullptr;
+    std::vector<PowerRow> rows_;
+    Clock::time_point started_;
+    Clock::time_point shown_;
+    long passesDone_ = 0;
+    bool stopClicked_ = false;
+};
+
+}  // namespace velmora::logging

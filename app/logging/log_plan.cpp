@@ -1,0 +1,69 @@
+#include "logging/log_plan.h"
+
+#include <cctype>
+
+namespace velmora::logging {
+
+namespace {
+
+constexpr double kStepHz = 24000;
+constexpr long kSamplesPerLevel = 1024;  // the transform behind each level
+
+// Points of one trace that follow the plan.
+int plannedPoints(const WideSpan& span) {
+    return 512 - firstPlannedPoint(span);
+}
+
+std::string spanKey(const std::string& text) {
+    std::string key;
+    for (char c : text) {
+        if (c != ' ')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (key.size() > 2 && key.compare(key.size() - 2, 2, "hz") == 0)
+        key.resize(key.size() - 2);
+    return key;
+}
+
+}  // namespace
+
+double LogPlan::highestLo() const {
+    const int steps = 512 / span->pointsPerStep;
+    return starts.back() + (steps + 1) * kStepHz;
+}
+
+LogPlan planLog(const WideSpan& span, double lowHz, double highHz) {
+    LogPlan plan{&span, lowHz, highHz, {}};
+    const double coverage = plannedPoints(span) * pointHz(span);
+    for (double start = lowHz; start < highHz; start += coverage)
+        plan.starts.push_back(start);
+    return plan;
+}
+
+PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerArray<511>& disp,
+               std::string date, std::string time) {
+    const WideSpan& span = *plan.span;
+    const double step = pointHz(span);
+    PowerRow row{std::move(date), std::move(time), 0, 0, step, kSamplesPerLevel, {}};
+    for (int k = firstPlannedPoint(span); k < 512; ++k) {
+        const double hz = startHz + (k - firstPlannedPoint(span)) * step;
+        if (hz < plan.lowHz || hz + step > plan.highHz)
+            continue;
+        if (row.levels.empty())
+            row.lowHz = hz;
+        row.highHz = hz + step;
+        row.levels.push_back(disp[k] / 327.67 - 100);
+    }
+    return row;
+}
+
+const WideSpan* wideSpanNamed(const std::string& name, const PanelModel& panel) {
+    const std::string key = spanKey(name);
+    for (const WideSpan& span : kWideSpans) {
+        if (key == spanKey(panel.captionOf(span.option)))
+            return &span;
+    }
+    return nullptr;
+}
+
+}  // namespace velmora::logging

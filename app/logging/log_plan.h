@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/panel_model.h"
+#include "core/state_record.h"
+#include "logging/power_csv.h"
+#include "sweep/wide_spans.h"
+
+namespace velmora::logging {
+
+// How a range is logged with one wide span: consecutive sweeps whose start frequencies follow
+// one another, each covering the points of its trace that the frequency plan places in order.
+struct LogPlan {
+    const WideSpan* span = nullptr;
+    double lowHz = 0;
+    double highHz = 0;
+    std::vector<double> starts;
+
+    // The highest frequency the DDS is set to while the plan runs.
+    double highestLo() const;
+};
+
+LogPlan planLog(const WideSpan& span, double lowHz, double highHz);
+
+// The points of a finished trace of the sweep from `startHz` whose whole step lies within the
+// plan's range, as a row with levels in dB; samples is the length of the transform behind each.
+PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerArray<511>& disp,
+               std::string date, std::string time);
+
+// The wide span a user names: its caption without blanks, in any case, "Hz" optional
+// ("12.2M", "768kHz", " 192 KHz"). nullptr when there is none of that name.
+const WideSpan* wideSpanNamed(const std::string& name, const PanelModel& panel);
+
+}  // namespace velmora::logging

@@ -1,0 +1,204 @@
+#include "logging/logging_commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "audio/alsa_sound_input.h"
+#include "automation/loader.h"
+#include "core/loaded_controls.h"
+#include "core/main_panel.h"
+#include "core/main_window.h"
+#include "hid/transport_factory.h"
+#include "logging/band_logger.h"
+#include "logging/heatmap.h"
+#include "logging/sweep_options.h"
+#include "raster/png_file.h"
+#include "sim/simulation.h"
+
+namespace velmora::logging {
+
+namespace {
+
+constexpr int kExitFault = 1;
+constexpr int kExitUsage = 2;
+
+volatile std::sig_atomic_t interruptedBySignal = 0;
+
+void onSignal(int) {
+    interruptedBySignal = 1;
+}
+
+// Ctrl-C and SIGTERM end the log after the row being written, for as long as it lives.
+class StopSignals {
+  public:
+    StopSignals() {
+        interruptedBySignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+// Whether a file can be created at `path`, without creating it.
+bool canCreate(const std::string& path, std::string& reason) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (std::filesystem::is_directory(path)) {
+        reason = "it is a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int usageError(const std::string& what) {
+    std::cerr << "velmora sweep: " << what << '\n';
+    return kExitUsage;
+}
+
+double ddsClock(const StateRecord& st) {
+    return st.DDSclkOpt == 6 ? static_cast<double>(st.DDScrystal) * 6 : st.DDScrystal;
+}
+
+}  // namespace
+
+int sweepCommand(const std::vector<std::string>& args, const std::string& programFolder) {
+    if (args.size() == 1 && args[0] == "--help") {
+        std::cout << sweepUsage();
+        return 0;
+    }
+    SweepOptions options;
+    try {
+        options = parseSweepOptions(args);
+    } catch (const SweepOptionError& e) {
+        std::cerr << "velmora sweep: " << e.what() << '\n' << sweepUsage();
+        return kExitUsage;
+    }
+    std::string reason;
+    if (!options.png.empty() && !canCreate(options.png, reason))
+        return usageError("cannot write " + options.png + ": " + reason);
+
+    std::string hardware(hid::kHidTransport);
+    SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
+    if (options.demo) {
+        try {
+            // Nobody watches a log made on the simulated receiver: it runs as fast as it can.
+            sim::startSimulation(
+                options.sceneFile.empty() ? sim::defaultScene() : sim::loadScene(options.sceneFile),
+                false);
+        } catch (const sim::SceneError& e) {
+            return usageError(e.what());
+        }
+        hardware = sim::kTransportName;
+        soundInput = [] { return sim::makeSoundInput(); };
+    }
+
+    LoggingHost host;
+    const std::unique_ptr<PanelModel> panel = makeMainPanel();
+    std::unique_ptr<LoadedControls> controls;
+    try {
+        controls = std::make_unique<LoadedControls>(host, programFolder, hardware);
+    } catch (const automation::LoadError& e) {
+        std::cerr << "velmora sweep: the controls could not be loaded: " << e.what() << '\n';
+        return kExitFault;
+    }
+    MainWindow window(*panel, controls->controls(), host, std::move(soundInput), programFolder);
+    window.acquisition().Form_Load();
+
+    const WideSpan* span = wideSpanNamed(options.span, *panel);
+    if (span == nullptr)
+        return usageError("there is no span " + options.span.substr(0, 20) +
+                          "; the spans are 12.2M, 6.14M, 3.07M, 1.53M, 768k, 384k and 192k");
+    const LogPlan plan = planLog(*span, options.lowHz, options.highHz);
+    const double clock = ddsClock(window.st());
+    if (plan.highestLo() > clock) {
+        return usageError("the range needs the oscillator up to " +
+                          std::to_string(std::lround(plan.highestLo())) +
+                          " Hz, above the DDS clock of " + std::to_string(std::lround(clock)) +
+                          " Hz");
+    }
+
+    std::ofstream file;
+    if (options.out != "-") {
+        if (!canCreate(options.out, reason))
+            return usageError("cannot write " + options.out + ": " + reason);
+        file.open(options.out, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return usageError("cannot write " + options.out + ": " + std::strerror(errno));
+    }
+    std::ostream& out = options.out == "-" ? std::cout : file;
+
+    int status = 0;
+    std::vector<PowerRow> rows;
+    {
+        StopSignals signals;
+        BandLogger logger(window, host, plan,
+                          {options.count, options.durationSeconds, options.intervalSeconds}, out,
+                          [] { return interruptedBySignal != 0; });
+        if (::isatty(STDERR_FILENO))
+            logger.showProgressOn(std::cerr);
+        status = logger.run();
+        rows = logger.rows();
+    }
+    if (file.is_open()) {
+        file.close();
+        if (!file) {
+            std::cerr << "velmora sweep: cannot write " << options.out << '\n';
+            status = kExitFault;
+        }
+    }
+    if (!options.png.empty() && !rows.empty() &&
+        !raster::writePng(renderHeatmap(rows), options.png)) {
+        std::cerr << "velmora sweep: cannot write " << options.png << '\n';
+        status = kExitFault;
+    }
+    return status;
+}
+
+int heatmapCommand(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::cerr << "velmora heatmap: wants LOG.csv OUT.png\n" << sweepUsage();
+        return kExitUsage;
+    }
+    std::vector<PowerRow> rows;
+    try {
+        rows = readLog(args[0]);
+    } catch (const PowerCsvError& e) {
+        std::cerr << "velmora heatmap: " << e.what() << '\n';
+        return kExitUsage;
+    }
+    std::string reason;
+    if (!canCreate(args[1], reason) || !raster::writePng(renderHeatmap(rows), args[1])) {
+        std::cerr << "velmora heatmap: cannot write " << args[1]
+                  << (reason.empty() ? "" : ": " + reason) << '\n';
+        return kExitUsage;
+    }
+    return 0;
+}
+
+}  // namespace velmora::logging

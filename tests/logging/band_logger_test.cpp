@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "logging/logging_commands.h"
+#include "logging/power_csv.h"
+
+namespace velmora::logging {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `velmora sweep --demo` in this process, on the control libraries of the test's folder.
+class BandLog : public ::testing::Test {
+  protected:
+    BandLog()
+        : folder_(fs::temp_directory_path() /
+                  ("velmora-log-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "band.scene") << "signal 3333333 -30\n"
+                                                 "signal 14100000 -35\n"
+                                                 "signal 29000000 -40\n";
+    }
+    ~BandLog() override { fs::remove_all(folder_); }
+
+    int sweep(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--demo", "--scene", (folder_ / "band.scene").string()});
+        return sweepCommand(args, fs::read_symlink("/proc/self/exe").parent_path().string());
+    }
+
+    std::string out() const { return (folder_ / "log.csv").string(); }
+
+    fs::path folder_;
+};
+
+TEST_F(BandLog, CarriersLandInTheirColumnsAndRowsAreCroppedToTheRange) {
+    ASSERT_EQ(sweep({"--range", "1M:30M", "--count", "1", "--out", out()}), 0);
+    const std::vector<PowerRow> rows = readLog(out());
+    ASSERT_EQ(rows.size(), 3u);  // 12,288,000 Hz a sweep
+    EXPECT_EQ(rows.front().lowHz, 1000000);
+    EXPECT_EQ(rows[1].lowHz, rows[0].highHz);
+    EXPECT_EQ(rows[2].lowHz, rows[1].highHz);
+    EXPECT_EQ(rows.back().highHz, 29992000);  // the last whole point below 30 MHz
+    for (const PowerRow& row : rows) {
+        EXPECT_EQ(row.stepHz, 24000);
+        EXPECT_EQ(row.levels.size(), std::lround((row.highHz - row.lowHz) / row.stepHz));
+        EXPECT_EQ(row.time, rows.front().time);  // one pass, one time
+    }
+    for (double hz : {3333333.0, 14100000.0, 29000000.0}) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [hz](const PowerRow& r) {
+            return r.lowHz <= hz && hz < r.highHz;
+        });
+        ASSERT_NE(row, rows.end());
+        const double column = (hz - row->lowHz) / row->stepHz;
+        const auto first = row->levels.begin() + std::max(0L, std::lround(column) - 1);
+        const auto loudest = std::max_element(first, first + 3);
+        EXPECT_NEAR(loudest - row->levels.begin(), column, 1.0) << hz;
+        EXPECT_GT(*loudest, -60) << hz;
+    }
+}
+
+TEST_F(BandLog, NarrowSpanLogsInItsOwnSteps) {
+    ASSERT_EQ(sweep({"--range", "3.3M:3.4M", "--span", " 192 KHz", "--count", "2", "--out", out()}),
+              0);
+    const std::vector<PowerRow> rows = readLog(out());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].stepHz, 375);
+    EXPECT_EQ(rows[0].levels.size(), 266u);  // whole 375 Hz points in 100,000 Hz
+    const int column = static_cast<int>((3333333 - rows[0].lowHz) / 375);
+    EXPECT_GT(rows[1].levels[column], -60);
+}
+
+TEST_F(BandLog, CommandLinesThatCannotBeUsedEndWithStatusTwo) {
+    EXPECT_EQ(sweep({"--range", "1M:30M", "--span", "5M", "--out", out()}), 2);
+    EXPECT_EQ(sweep({"--range", "1M:124M", "--out", out()}), 2);  // beyond the DDS clock
+    EXPECT_EQ(sweep({"--range", "1M:30M", "--out", "/nonexistent/log.csv"}), 2);
+    EXPECT_EQ(sweep({"--range", "1M:30M", "--out", folder_.string()}), 2);
+    EXPECT_EQ(sweep({"--range", "1M:30M", "--png", "/nonexistent/log.png"}), 2);
+    EXPECT_EQ(sweep({"--range", "30M:1M"}), 2);
+    EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(BandLog, HeatmapOfAMalformedLogNamesTheLine) {
+    std::ofstream(out()) << "2019-08-09, 10:13:51, 1, 2, 1, 16, -3\nnot a row\n";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(heatmapCommand({out(), (folder_ / "h.png").string()}), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("log.csv:2: "), std::string::npos);
+    EXPECT_EQ(heatmapCommand({out()}), 2);
+}
+
+}  // namespace
+}  // namespace velmora::logging

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "logging/frequency_text.h"
+#include "logging/sweep_options.h"
+
+namespace velmora::logging {
+namespace {
+
+TEST(FrequencyText, ReadsHertzAndSuffixes) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"7000000", 7e6},     {"7e6", 7e6},          {"500k", 5e5},         {"1.5M", 1.5e6},
+        {"30m", 30e6},        {"1G", 1e9},           {"", std::nullopt},    {"k", std::nullopt},
+        {"5x", std::nullopt}, {"-1M", std::nullopt}, {"1MM", std::nullopt}, {"1 M", std::nullopt},
+    };
+    for (const auto& [text, hz] : cases)
+        EXPECT_EQ(parseFrequency(text), hz) << text;
+}
+
+TEST(FrequencyText, ReadsDurations) {
+    EXPECT_EQ(parseDuration("90"), 90);
+    EXPECT_EQ(parseDuration("1.5s"), 1.5);
+    EXPECT_EQ(parseDuration("30m"), 1800);
+    EXPECT_EQ(parseDuration("2h"), 7200);
+    EXPECT_EQ(parseDuration("1d"), 86400);
+    EXPECT_EQ(parseDuration("1w"), std::nullopt);
+}
+
+TEST(SweepOptions, TakesEveryOption) {
+    const SweepOptions o =
+        parseSweepOptions({"--demo", "--scene", "s.scene", "--range", "1M:30M", "--span", "768k",
+                           "--interval", "5m", "--count", "3", "--out", "-", "--png", "h.png"});
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.sceneFile, "s.scene");
+    EXPECT_EQ(o.lowHz, 1e6);
+    EXPECT_EQ(o.highHz, 30e6);
+    EXPECT_EQ(o.span, "768k");
+    EXPECT_EQ(o.intervalSeconds, 300);
+    EXPECT_EQ(o.count, 3);
+    EXPECT_EQ(o.out, "-");
+    EXPECT_EQ(o.png, "h.png");
+}
+
+TEST(SweepOptions, RefusesWhatCannotBeUsed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "--range LOW:HIGH is needed"},
+        {{"--range", "30M:1M"}, "empty or reversed"},
+        {{"--range", "5M:5M"}, "empty or reversed"},
+        {{"--range", "5M"}, "LOW:HIGH"},
+        {{"--range", "x:5M"}, "LOW is not a frequency"},
+        {{"--range", "1M:30M", "--count", "0"}, "--count"},
+        {{"--range", "1M:30M", "--count", "2", "--duration", "1h"}, "exclude each other"},
+        {{"--range", "1M:30M", "--scene", "a.scene"}, "--scene needs --demo"},
+        {{"--range", "1M:30M", "--out"}, "--out needs a value"},
+        {{"--range", "1M:30M", "--loud"}, "unknown option --loud"},
+    };
+    for (const auto& [args, expected] : cases) {
+        try {
+            parseSweepOptions(args);
+            ADD_FAILURE() << "accepted: " << expected;
+        } catch (const SweepOptionError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora::logging

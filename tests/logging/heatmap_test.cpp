@@ -1,0 +1,60 @@
+#include "logging/heatmap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "raster/color_scale.h"
+
+namespace velmora::logging {
+namespace {
+
+// The level on the waterfall's scale that a cell's colour stands for; -1 for none.
+int levelOfColor(raster::Color color) {
+    raster::ColorTable table{};
+    raster::buildColorScale(table, raster::kScaleBGR, 64);
+    const auto it = std::find(table.begin(), table.begin() + 64, color);
+    return it == table.begin() + 64 ? -1 : static_cast<int>(it - table.begin());
+}
+
+// Three passes of two hops each, as rtl_power writes them: eight cells a line, the levels
+// rising across; the middle pass has no level in its last cell.
+TEST(Heatmap, ColumnsFollowTheLevelsAndLinesFollowTheTimes) {
+    std::vector<PowerRow> rows;
+    for (const char* time : {"10:00:00", "10:00:10", "10:00:20"}) {
+        const bool gap = std::string(time) == "10:00:10";
+        rows.push_back({"2026-12-16", time, 1000000, 1004000, 1000, 16, {-80, -70, -60, -50}});
+        rows.push_back({"2026-12-16",
+                        time,
+                        1004000,
+                        1008000,
+                        1000,
+                        16,
+                        {-40, -30, -20, gap ? std::nan("") : -10}});
+    }
+    const raster::Bitmap picture = renderHeatmap(rows);
+    // Eight cells widened to 32 pixels each, three lines heightened to 22 pixels each.
+    ASSERT_EQ(picture.width(), kHeatmapLeft + 256 + kHeatmapRight);
+    ASSERT_EQ(picture.height(), kHeatmapTop + 66 + kHeatmapBottom);
+
+    for (int line = 0; line < 3; ++line) {
+        const int y = kHeatmapTop + line * 22 + 11;
+        int previous = -1;
+        for (int cell = 0; cell < 8; ++cell) {
+            const raster::Color color = picture.pixel(kHeatmapLeft + cell * 32 + 16, y);
+            if (line == 1 && cell == 7) {
+                EXPECT_EQ(color, 0x000000u);
+                continue;
+            }
+            const int level = levelOfColor(color);
+            EXPECT_GT(level, previous) << "line " << line << " cell " << cell;
+            previous = level;
+        }
+        EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 1, y)), 0);
+    }
+    EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 7 * 32 + 1, kHeatmapTop + 1)), 63);
+}
+
+}  // namespace
+}  // namespace velmora::logging
