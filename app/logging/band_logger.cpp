@@ -47,7 +47,8 @@ int BandLogger::run() {
     while (!interrupted_() && !timeIsUp()) {
         const Clock::time_point passStart = Clock::now();
         const auto [date, time] = wallClock();
-        for (double start : plan_.starts) {
+        for (sweepOfPass_ = 0; sweepOfPass_ < plan_.starts.size(); ++sweepOfPass_) {
+            const double start = plan_.starts[sweepOfPass_];
             if (!sweep(start)) {
                 status = interrupted_() ? 0 : 1;
                 break;
@@ -115,11 +116,12 @@ void BandLogger::showProgress() {
                        (passesDone_ == 1 ? " pass" : " passes") + " done";
     if (limits_.count) {
         line += " of " + std::to_string(*limits_.count);
-        if (passesDone_ > 0) {
-            line += ", " +
-                    minutesAndSeconds(elapsed / passesDone_ * (*limits_.count - passesDone_)) +
-                    " left";
-        }
+        // Passes done so far, counting the sweeps of this pass and the points of this sweep.
+        const double done =
+            passesDone_ + (static_cast<double>(sweepOfPass_) + window_.st().SweepPt / 512.0) /
+                              static_cast<double>(plan_.starts.size());
+        if (done > 0)
+            line += ", " + minutesAndSeconds(elapsed / done * (*limits_.count - done)) + " left";
     } else if (limits_.durationSeconds) {
         line += ", " + minutesAndSeconds(*limits_.durationSeconds - elapsed) + " left";
     } else {

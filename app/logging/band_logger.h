@@ -60,6 +60,7 @@ class BandLogger {
     Clock::time_point started_;
     Clock::time_point shown_;
     long passesDone_ = 0;
+    size_t sweepOfPass_ = 0;
     bool stopClicked_ = false;
 };
 

@@ -13,10 +13,11 @@
 #include "core/main_window.h"
 #include "numtext/numtext.h"
 #include "sim/simulation.h"
+#include "support/timed_sound_input.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = benchsupport::TimedSoundInput::Clock;
 
 constexpr double kStart = 1000000;
 constexpr int kPasses = 513;
@@ -29,31 +30,6 @@ sim::Scene spreadCarriers() {
         scene.signals.push_back({kStart + 250000 + k * 501234.5, -25.0 - k, 0, 0});
     return scene;
 }
-
-// The sound input of the simulation, timing how long the program waits in capture for a buffer.
-class TimedSoundInput : public audio::SoundInput {
-  public:
-    TimedSoundInput(std::unique_ptr<audio::SoundInput> inner, Clock::duration& waited)
-        : inner_(std::move(inner)), waited_(waited) {}
-
-    bool open(int sampleRate) override { return inner_->open(sampleRate); }
-    bool isOpen() const override { return inner_->isOpen(); }
-    void start() override { inner_->start(); }
-    audio::CaptureResult capture(std::span<int16_t> interleaved,
-                                 std::chrono::milliseconds timeout) override {
-        const Clock::time_point begin = Clock::now();
-        const audio::CaptureResult result = inner_->capture(interleaved, timeout);
-        waited_ += Clock::now() - begin;
-        return result;
-    }
-    void reset() override { inner_->reset(); }
-    void close() override { inner_->close(); }
-    std::string lastError() const override { return inner_->lastError(); }
-
-  private:
-    std::unique_ptr<audio::SoundInput> inner_;
-    Clock::duration& waited_;
-};
 
 class Program {
   public:
@@ -68,7 +44,10 @@ class Program {
         controls = std::make_unique<velmora::LoadedControls>(host, bin, "sim");
         window = std::make_unique<velmora::MainWindow>(
             *panel, controls->controls(), host,
-            [this] { return std::make_unique<TimedSoundInput>(sim::makeSoundInput(), waited); },
+            [this] {
+                return std::make_unique<benchsupport::TimedSoundInput>(sim::makeSoundInput(),
+                                                                       waited);
+            },
             folder_.string());
         window->acquisition().Form_Load();
         panel->setText("Text2", numtext::grouped(kStart));
