@@ -1,26 +1,14 @@
 #include <algorithm>
+#include <cmath>
 
 #include "core/control_ids.h"
 #include "display/display.h"
 #include "numtext/numtext.h"
+#include "sweep/wide_spans.h"
 
 namespace velmora {
 
 namespace {
-
-// Hertz per chart column of the wide spans, as 32-bit integer products where the factor is
-// whole. 23953 and 11953.1 are the factors the sweep's peak readout uses, not 24000 and 12000.
-struct WideSpan {
-    const char* option;
-    double hertz;
-    bool integerProduct;
-};
-
-constexpr WideSpan kWideSpans[] = {
-    {"Option3", 23953, true}, {"Option15", 11953.1, false}, {"Option16", 6000, true},
-    {"Option17", 3000, true}, {"Option18", 1500, true},     {"Option19", 750, true},
-    {"Option20", 375, true},
-};
 
 // The narrow spans: 1, 2 and 4 times the sample rate over the 1024-point transform.
 struct NarrowSpan {
@@ -39,9 +27,11 @@ std::optional<double> Display::columnOffsetHz(int32_t x) const {
     for (const WideSpan& span : kWideSpans) {
         if (!panel_.isSelected(span.option))
             continue;
-        if (span.integerProduct)
-            return static_cast<double>(x * static_cast<int32_t>(span.hertz));
-        return x * span.hertz;
+        // The sweep's readout factors (23953 and 11953.1, not 24000 and 12000); whole ones as
+        // 32-bit integer products.
+        if (span.hertzPerPoint == std::floor(span.hertzPerPoint))
+            return static_cast<double>(x * static_cast<int32_t>(span.hertzPerPoint));
+        return x * span.hertzPerPoint;
     }
     // The rate is set when the input is first opened; a trace loaded from a file before any
     // capture is still read at the rate it was captured with.
