@@ -55,6 +55,16 @@ void addProcessingFrames(PanelBuilder& window) {
     PanelBuilder reference = window.frame("frameRefSpectrum", "Ref Spectrum");
     reference.checkBox("Check3", "Display");
     reference.button("Command26", "Capture");
+
+    // Beyond the front panel's own controls: holds of the trace and two markers.
+    PanelBuilder trace = window.frame("frameTrace", "Trace");
+    trace.checkBox("chkMaxHold", "Max hold");
+    trace.checkBox("chkMinHold", "Min hold");
+    trace.button("cmdClearHold", "Clear");
+    trace.button("cmdMarkerA", "A");
+    trace.button("cmdMarkerB", "B");
+    trace.button("cmdMarkerPeak", "Peak");
+    trace.button("cmdMarkerNext", "Next");
 }
 
 void addOscillatorFrames(PanelBuilder& window) {
@@ -152,6 +162,8 @@ void addLabels(PanelBuilder& window) {
     window.label("Label18");
     // How far a wide sweep has come, and how long the last one took.
     window.label("SweepProgress");
+    // The markers and their difference.
+    window.label("lblMarkers");
 
     // The dB scale beside the chart, top to bottom.
     window.label("Label5", "0 ");

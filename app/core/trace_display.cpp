@@ -3,6 +3,7 @@
 #include "automation/variant.h"
 #include "core/acquisition.h"
 #include "core/control_ids.h"
+#include "display/display.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -24,6 +25,12 @@ void Acquisition::ShowTrace() {
 }
 
 void Acquisition::showOnChart() {
+    Display& display = ctx_.display();
+    display.traceArrived();
+    if (display.holdsShown()) {
+        display.showWithHolds();
+        return;
+    }
     automation::Dispatch& chart = *ctx_.controls.Corvane1;
     if (panel_.value("Check3") == 1) {
         for (int i = 0; i <= 511; ++i)

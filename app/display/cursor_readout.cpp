@@ -56,6 +56,7 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     const std::optional<double> offsetHz = columnOffsetHz(x);
     if (!offsetHz)
         return;
+    cursorColumn_ = x;
     const double f = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0) + *offsetHz;
     const float L = static_cast<float>(st.Disp[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
     panel_.setCaptionOf("Label18", numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));

@@ -25,6 +25,13 @@ void Display::bind(Bindings& b) {
     b.click("menuSaveWindowPng", [this] { menuSaveWindowPng_Click(); });
     b.click("menuSaveChartPng", [this] { menuSaveChartPng_Click(); });
     b.click("menuSaveWaterfallPng", [this] { menuSaveWaterfallPng_Click(); });
+    b.click("chkMaxHold", [this] { chkMaxHold_Click(); });
+    b.click("chkMinHold", [this] { chkMinHold_Click(); });
+    b.click("cmdClearHold", [this] { cmdClearHold_Click(); });
+    b.click("cmdMarkerA", [this] { cmdMarkerA_Click(); });
+    b.click("cmdMarkerB", [this] { cmdMarkerB_Click(); });
+    b.click("cmdMarkerPeak", [this] { cmdMarkerPeak_Click(); });
+    b.click("cmdMarkerNext", [this] { cmdMarkerNext_Click(); });
 }
 
 }  // namespace velmora

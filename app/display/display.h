@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/window_context.h"
+#include "display/trace_holds.h"
 
 namespace velmora {
 
@@ -41,8 +44,42 @@ class Display {
     void menuSaveChartPng_Click();
     void menuSaveWaterfallPng_Click();
 
+    // Max and min hold, and the markers A and B with their difference.
+    void chkMaxHold_Click();
+    void chkMinHold_Click();
+    void cmdClearHold_Click();
+    void cmdMarkerA_Click();
+    void cmdMarkerB_Click();
+    void cmdMarkerPeak_Click();
+    void cmdMarkerNext_Click();
+
+    // Every trace on its way to the chart: the holds take it in (restarting when the span or
+    // the start changed), markers that left the span go, and the marker readout is renewed.
+    void traceArrived();
+    // Whether a hold is on; the trace then goes to the chart with the holds, by showWithHolds.
+    bool holdsShown() const;
+    void showWithHolds();
+    // A new trace that is not comparable with the held ones (a loaded file).
+    void restartHolds();
+
+    // The markers on the chart: the trace column and the marker's letter.
+    struct ChartMark {
+        int column;
+        char label;
+    };
+    std::vector<ChartMark> chartMarks() const;
+
   private:
     std::optional<double> columnOffsetHz(int32_t x) const;
+    // The start frequency of the trace shown (the Start label; for a narrow span the LO text,
+    // as the label follows the trace), and the trace column of a frequency, or nullopt.
+    double traceStartHz() const;
+    std::optional<int> columnOf(double hz) const;
+    std::optional<double> frequencyOfColumn(int column) const;
+    void placeMarker(std::optional<double>& marker, std::optional<int> column);
+    std::string markerText(const std::optional<double>& marker) const;
+    void showMarkers();
+    int filledPoints() const;
     void setWaterfall(automation::DispId id, int16_t value);
     void showMessage();
     void savePicture(WindowPicture picture, std::string_view title);
@@ -50,6 +87,14 @@ class Display {
     WindowContext& ctx_;
     StateRecord& st;
     PanelModel& panel_;
+
+    TraceHolds holds_;
+    std::string holdKey_;
+    bool holdPensSet_ = false;
+    // The column the cursor readout read last.
+    std::optional<int32_t> cursorColumn_;
+    std::optional<double> markerA_;
+    std::optional<double> markerB_;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 
 #include "automation/error.h"
 #include "core/acquisition.h"
+#include "display/display.h"
 #include "files/file_io.h"
 #include "files/files.h"
 #include "files/spectrum_csv.h"
@@ -87,6 +88,7 @@ void Files::LoadFile1(const std::string& path) {
     // Stopped first, so that the reference-display handler, which draws only when no Run loop
     // is going on, shows the loaded trace also when the file was loaded during a Run.
     ctx_.acquisition().btnStop_Click();
+    ctx_.display().restartHolds();
     panel_.runClick("Check3");
 }
 

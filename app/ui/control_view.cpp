@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -110,6 +111,14 @@ void ControlView::paintEvent(QPaintEvent* event) {
     }
     // At a scale factor above 1 every control pixel becomes a sharp square block.
     painter.drawImage(QRect(0, 0, window.width(), window.height()), imageOf(window));
+    if (!marks_)
+        return;
+    painter.setPen(QPen(QColor(0xC0, 0x00, 0xC0), 1, Qt::DashLine));
+    for (const Mark& mark : marks_()) {
+        const int x = static_cast<int>(mark.x * window.width());
+        painter.drawLine(x, 0, x, window.height() - 1);
+        painter.drawText(x + 3, painter.fontMetrics().ascent() + 2, mark.label);
+    }
 }
 
 void ControlView::forward(automation::MouseAction action, const QMouseEvent& event) {

@@ -3,7 +3,9 @@
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "automation/control.h"
 #include "core/hosted_control.h"
@@ -27,6 +29,14 @@ class ControlView : public QWidget {
     // Whether a right click opens the property menu (on unless turned off).
     void setPropertyMenuEnabled(bool enabled) { propertyMenuEnabled_ = enabled; }
 
+    // Vertical lines with a label drawn over the control's picture, at a fraction 0..1 of its
+    // width (the chart's markers); asked for at every paint.
+    struct Mark {
+        double x;
+        QString label;
+    };
+    void setMarks(std::function<std::vector<Mark>()> marks) { marks_ = std::move(marks); }
+
     QSize sizeHint() const override;
 
   protected:
@@ -48,6 +58,7 @@ class ControlView : public QWidget {
     bool grabbed_ = false;
     bool propertyMenuEnabled_ = true;
     QTimer propertyMenuTimer_;
+    std::function<std::vector<Mark>()> marks_;
     QPoint propertyMenuAt_;
 };
 

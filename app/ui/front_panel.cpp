@@ -91,6 +91,9 @@ QLayout* readouts(const Placer& w) {
     levels->addStretch(1);
     readout(levels, "Label4", "Label18", 24);
     rows->addLayout(levels);
+    QLabel* markers = w.label("lblMarkers");
+    markers->setProperty("readout", true);
+    rows->addWidget(markers);
     return rows;
 }
 
@@ -263,6 +266,16 @@ QWidget* oscillator(const Placer& w, ControlView& usb) {
     params->addLayout(buttons, 1);
     params->addWidget(&usb, 0, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(plainBox(params));
+
+    QGroupBox* trace = w.frame("frameTrace");
+    auto* traceGrid = new QGridLayout(trace);
+    traceGrid->addWidget(w("chkMaxHold"), 0, 0, 1, 2);
+    traceGrid->addWidget(w("chkMinHold"), 0, 2);
+    traceGrid->addWidget(w("cmdClearHold"), 0, 3);
+    const char* markers[] = {"cmdMarkerA", "cmdMarkerB", "cmdMarkerPeak", "cmdMarkerNext"};
+    for (int i = 0; i < 4; ++i)
+        traceGrid->addWidget(w(markers[i]), 1, i);
+    layout->addWidget(trace);
     layout->addStretch(1);
     return column;
 }

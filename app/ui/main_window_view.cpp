@@ -12,6 +12,12 @@ MainWindowView::MainWindowView(PanelModel& panel, MainWindow& logic, LoadedContr
     : panel_(panel), logic_(logic), host_(host) {
     setObjectName(QString::fromStdString(panel.windowName()));
     chart_ = new ControlView(controls.Corvane1(), this);
+    chart_->setMarks([this] {
+        std::vector<ControlView::Mark> marks;
+        for (const Display::ChartMark& mark : logic_.display().chartMarks())
+            marks.push_back({(mark.column + 0.5) / 512, QString(QChar(mark.label))});
+        return marks;
+    });
     waterfall_ = new ControlView(controls.Nimbrel1(), this);
     usb_ = new ControlView(controls.USB1(), this);
     widgets_ = std::make_unique<PanelWidgets>(
@@ -47,8 +53,7 @@ void MainWindowView::click(std::string_view name) {
     try {
         panel_.click(name);
     } catch (const std::exception& e) {
-        host_.messageBox(std::string(name) + ": " + e.what(), kWindowTitle,
-                         MessageIcon::Critical);
+        host_.messageBox(std::string(name) + ": " + e.what(), kWindowTitle, MessageIcon::Critical);
     }
     // A handler that moved the focus to a control.
     if (panel_.focus() != focusBefore) {

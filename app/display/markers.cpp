@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/acquisition.h"
+#include "display/display.h"
+#include "numtext/numtext.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kPoints = 512;
+
+// Local peaks of a trace, loudest first, then from the left: a point above its left neighbour
+// and not below its right one.
+std::vector<int> peaksOf(const StateRecord::IntegerArray<511>& trace) {
+    std::vector<int> peaks;
+    for (int i = 0; i < kPoints; ++i) {
+        const bool aboveLeft = i == 0 || trace[i] > trace[i - 1];
+        const bool notBelowRight = i == kPoints - 1 || trace[i] >= trace[i + 1];
+        if (aboveLeft && notBelowRight)
+            peaks.push_back(i);
+    }
+    std::stable_sort(peaks.begin(), peaks.end(),
+                     [&trace](int a, int b) { return trace[a] > trace[b]; });
+    return peaks;
+}
+
+std::string hertzAndDecibels(double hz, double dB) {
+    return numtext::grouped(hz) + " Hz " + " " + numtext::decibels(static_cast<float>(dB));
+}
+
+}  // namespace
+
+std::optional<double> Display::frequencyOfColumn(int column) const {
+    const std::optional<double> offset = columnOffsetHz(column);
+    if (!offset)
+        return std::nullopt;
+    return traceStartHz() + *offset;
+}
+
+std::optional<int> Display::columnOf(double hz) const {
+    const std::optional<double> perColumn = columnOffsetHz(1);
+    if (!perColumn || *perColumn <= 0)
+        return std::nullopt;
+    const long column = std::lround((hz - traceStartHz()) / *perColumn);
+    if (column < 0 || column >= kPoints)
+        return std::nullopt;
+    return static_cast<int>(column);
+}
+
+void Display::placeMarker(std::optional<double>& marker, std::optional<int> column) {
+    if (!column) {
+        ctx_.host.messageBox(
+            "Lock the chart (Stop) and hold the left button on it where the marker goes, then "
+            "click the marker's button.",
+            kWindowTitle, MessageIcon::Information);
+        return;
+    }
+    marker = frequencyOfColumn(*column);
+    showMarkers();
+    if (st.RunFlag == 0)
+        ctx_.acquisition().showOnChart();
+}
+
+void Display::cmdMarkerA_Click() {
+    placeMarker(markerA_, cursorColumn_);
+}
+
+void Display::cmdMarkerB_Click() {
+    placeMarker(markerB_, cursorColumn_);
+}
+
+void Display::cmdMarkerPeak_Click() {
+    const auto peak = std::max_element(st.Disp.begin(), st.Disp.end());
+    placeMarker(markerA_, static_cast<int>(peak - st.Disp.begin()));
+}
+
+// The next lower local peak after A's: of equal level, the next to the right.
+void Display::cmdMarkerNext_Click() {
+    const std::optional<int> current = markerA_ ? columnOf(*markerA_) : std::nullopt;
+    if (!current) {
+        cmdMarkerPeak_Click();
+        return;
+    }
+    const std::vector<int> peaks = peaksOf(st.Disp);
+    const auto after = std::find_if(peaks.begin(), peaks.end(), [&](int p) {
+        return st.Disp[p] < st.Disp[*current] || (st.Disp[p] == st.Disp[*current] && p > *current);
+    });
+    if (after != peaks.end())
+        placeMarker(markerA_, *after);
+}
+
+std::string Display::markerText(const std::optional<double>& marker) const {
+    const std::optional<int> column = marker ? columnOf(*marker) : std::nullopt;
+    if (!column)
+        return "- - -";
+    return hertzAndDecibels(*marker, st.Disp[*column] / st.dBscale - 100.0);
+}
+
+// Markers whose frequency has left the span go; the readout shows both and B - A.
+void Display::showMarkers() {
+    for (std::optional<double>* marker : {&markerA_, &markerB_}) {
+        if (*marker && !columnOf(**marker))
+            marker->reset();
+    }
+    std::string text = "A: " + markerText(markerA_) + "    B: " + markerText(markerB_);
+    if (markerA_ && markerB_) {
+        const int a = *columnOf(*markerA_);
+        const int b = *columnOf(*markerB_);
+        const double hz = *markerB_ - *markerA_;
+        const double dB = (st.Disp[b] - st.Disp[a]) / st.dBscale;
+        text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), dB);
+    }
+    panel_.setCaptionOf("lblMarkers", text);
+}
+
+std::vector<Display::ChartMark> Display::chartMarks() const {
+    std::vector<ChartMark> marks;
+    for (const auto& [marker, label] : {std::pair{&markerA_, 'A'}, std::pair{&markerB_, 'B'}}) {
+        if (const std::optional<int> column = *marker ? columnOf(**marker) : std::nullopt)
+            marks.push_back({*column, label});
+    }
+    return marks;
+}
+
+}  // namespace velmora

@@ -1,0 +1,125 @@
+#include "automation/variant.h"
+#include "core/acquisition.h"
+#include "core/control_ids.h"
+#include "display/display.h"
+#include "numtext/numtext.h"
+#include "sweep/wide_spans.h"
+
+namespace velmora {
+
+using automation::SafeArray;
+using automation::Variant;
+
+namespace {
+
+// The chart's channels while a hold is on: the reference and the live trace where they always
+// are, the max hold in red and the min hold in grey beside them.
+constexpr int kChannels = 5;
+constexpr int kMaxChannel = 3;
+constexpr int kMinChannel = 4;
+constexpr int32_t kMaxPen = 0x0000FF;
+constexpr int32_t kMinPen = 0x808080;
+
+}  // namespace
+
+// A hold that comes on alone starts from the next trace; the chart shows the change at once
+// unless a run will show it with its next trace.
+void Display::chkMaxHold_Click() {
+    if (panel_.value("chkMaxHold") == 1 && panel_.value("chkMinHold") == 0)
+        restartHolds();
+    if (st.RunFlag == 0)
+        ctx_.acquisition().showOnChart();
+}
+
+void Display::chkMinHold_Click() {
+    if (panel_.value("chkMinHold") == 1 && panel_.value("chkMaxHold") == 0)
+        restartHolds();
+    if (st.RunFlag == 0)
+        ctx_.acquisition().showOnChart();
+}
+
+void Display::cmdClearHold_Click() {
+    restartHolds();
+    if (st.RunFlag == 0)
+        ctx_.acquisition().showOnChart();
+}
+
+void Display::restartHolds() {
+    holds_.restart();
+    holdKey_.clear();
+}
+
+bool Display::holdsShown() const {
+    return panel_.value("chkMaxHold") == 1 || panel_.value("chkMinHold") == 1;
+}
+
+double Display::traceStartHz() const {
+    const std::string& start =
+        wideSpanOfState(st.CalState) ? panel_.captionOf("Label15") : panel_.text("Text2");
+    return numtext::parseNumber(start).value_or(0);
+}
+
+// The points of the trace that hold a level: all of them, but for a sweep under way those it
+// has reached (when the chart gets a step, the fixed-range spans have not yet counted it).
+int Display::filledPoints() const {
+    const WideSpan* span = wideSpanOfState(st.CalState);
+    if (span == nullptr || st.CalState == span->firstState)
+        return TraceHolds::kPoints;
+    return std::min<int>(TraceHolds::kPoints,
+                         st.SweepPt + (span->advancesWhileReducing ? 0 : span->pointsPerStep));
+}
+
+void Display::traceArrived() {
+    if (holdsShown()) {
+        const std::string key = panel_.selectedInGroup(panel_.control("Option6").group) + "@" +
+                                numtext::grouped(traceStartHz());
+        if (key != holdKey_) {
+            holds_.restart();
+            holdKey_ = key;
+        }
+        holds_.update(std::span<const int16_t>(st.Disp.data(), st.Disp.size()), filledPoints());
+    }
+    if (markerA_ || markerB_)
+        showMarkers();
+}
+
+void Display::showWithHolds() {
+    automation::Dispatch& chart = *ctx_.controls.Corvane1;
+    if (!holdPensSet_) {
+        // The pens and the range of the hold channels, once, when a hold is first shown.
+        for (int channel : {kMaxChannel, kMinChannel}) {
+            chart.putIndexed(dispid::chart::Ymin, Variant::fromI2(static_cast<int16_t>(channel)),
+                             Variant::fromI4(0));
+            chart.putIndexed(dispid::chart::Ymax, Variant::fromI2(static_cast<int16_t>(channel)),
+                             Variant::fromI4(32767));
+        }
+        chart.putIndexed(dispid::chart::PLine, Variant::fromI2(kMaxChannel),
+                         Variant::fromI4(kMaxPen));
+        chart.putIndexed(dispid::chart::PLine, Variant::fromI2(kMinChannel),
+                         Variant::fromI4(kMinPen));
+        holdPensSet_ = true;
+    }
+    const bool reference = panel_.value("Check3") == 1;
+    const bool max = panel_.value("chkMaxHold") == 1;
+    const bool min = panel_.value("chkMinHold") == 1;
+    if (reference) {
+        for (int i = 0; i <= 511; ++i)
+            st.disp3(2, i) = st.Disp[i];
+    }
+    SafeArray traces(automation::VarType::I2, {{kChannels, 0}, {512, 0}});
+    int16_t* values = traces.i2();
+    for (int i = 0; i < 512; ++i) {
+        int16_t* point = values + i * kChannels;
+        point[1] = st.disp3(1, i);
+        point[2] = st.Disp[i];
+        point[kMaxChannel] = holds_.max()[i];
+        point[kMinChannel] = holds_.min()[i];
+    }
+    const int32_t mask = (reference ? 1 << 1 : 0) | 1 << 2 | (max ? 1 << kMaxChannel : 0) |
+                         (min ? 1 << kMinChannel : 0);
+    chart.put(dispid::chart::Channel, Variant::fromI2(-1));
+    chart.put(dispid::chart::ChannelMask, Variant::fromI4(mask));
+    chart.call(dispid::chart::Chart, {Variant::fromArray(std::move(traces))});
+}
+
+}  // namespace velmora
