@@ -61,6 +61,7 @@ class Display {
     void showWithHolds();
     // A new trace that is not comparable with the held ones (a loaded file).
     void restartHolds();
+    const TraceHolds& holds() const { return holds_; }
 
     // The markers on the chart: the trace column and the marker's letter.
     struct ChartMark {
