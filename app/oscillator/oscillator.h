@@ -20,8 +20,11 @@ class Oscillator {
     void Command21_Click();
     void Command22_Click();
 
-  private:
+    // The DDS clock R the tuning arithmetic uses: the crystal, or six times it with the
+    // multiplier on.
     double ddsReference() const;
+
+  private:
     void LoadDdsWord(uint32_t W, int C);
     void WR_P0(int value);
     void WR_P1(int value);
