@@ -49,7 +49,7 @@ struct RemoteWindow {
               *panel, controls.controls(), host, [] { return sim::makeSoundInput(); },
               folder.path().toStdString()),
           remote(logic.context(), [this](std::string name) {
-              QTimer::singleShot(0, [this, name] { panel->click(name); });
+              QTimer::singleShot(0, &remote.server(), [this, name] { panel->click(name); });
           }) {
         logic.acquisition().Form_Load();
     }
@@ -261,12 +261,12 @@ class RemoteTest : public QObject {
 
     // A client that says nothing for the idle time is closed; one that talks stays.
     void idleClientsAreClosed() {
-        window->remote.server().setIdleTimeout(std::chrono::milliseconds(400));
+        window->remote.server().setIdleTimeout(std::chrono::milliseconds(1000));
         Client quiet, talking;
         QVERIFY(quiet.connectTo(window->port()));
         QVERIFY(talking.connectTo(window->port()));
-        for (int n = 0; n < 4; ++n) {
-            QTest::qWait(150);
+        for (int n = 0; n < 6; ++n) {
+            QTest::qWait(250);
             QCOMPARE(talking.ask("\\chk_vfo\n"), QByteArray("0\n"));
         }
         QVERIFY(quiet.closed());
