@@ -116,7 +116,7 @@ RigReply RigControl::execute(std::string_view line) {
     char separator = 0;
     if (!line.empty() && isSeparatorPrefix(line.front())) {
         separator = line.front() == '+' ? '\n' : line.front();
-        line.remove_prefix(1);
+        line = trimmed(line.substr(1));
     }
 
     Request request;

@@ -2,12 +2,15 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 
 #include "ui/remote_service.h"
 
 namespace velmora::ui {
 
 namespace {
+
+constexpr std::string_view kRemoteIs = "--remote=";
 
 // The file name of an option given as "--name FILE" or "--name=FILE", or nullopt when `args[i]`
 // is another option; moves `i` past the file name.
@@ -47,11 +50,11 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             sceneGiven = true;
         } else if (auto script = fileOption(args, i, "--script")) {
             options.scriptFile = *script;
-        } else if (arg == "--remote" || arg.rfind("--remote=", 0) == 0) {
+        } else if (arg == "--remote" || arg.rfind(kRemoteIs, 0) == 0) {
             if (arg == "--remote" && i + 1 < args.size())
                 options.remote = args[++i];
             else if (arg != "--remote")
-                options.remote = arg.substr(9);
+                options.remote = arg.substr(kRemoteIs.size());
             if (!parseRemoteAddress(QString::fromStdString(options.remote)))
                 throw OptionError(
                     "--remote needs [ADDRESS:]PORT, for example 4532 or "

@@ -67,6 +67,7 @@ TEST_F(RigControlTest, GetFreqReadsTheLoText) {
     EXPECT_EQ(ask("f"), "7000000\n");
     EXPECT_EQ(ask("+\\get_freq"), "get_freq:\nFrequency: 7000000\nRPRT 0\n");
     EXPECT_EQ(ask("|f"), "get_freq:|Frequency: 7000000|RPRT 0\n");
+    EXPECT_EQ(ask(" + f "), "get_freq:\nFrequency: 7000000\nRPRT 0\n");
     panel->setText("Text2", "seven");
     EXPECT_EQ(ask("f"), "RPRT -9\n");
 }
