@@ -25,6 +25,8 @@ void addMenus(PanelBuilder& window) {
     PanelBuilder misc = window.menu("menuMisc", "Misc");
     misc.menuItem("menuClipboardChart", "Chart To ClipBoard");
     misc.menuItem("menuClipBoardWaterfall", "Waterfall To Clipboard");
+    // Checked while the window serves rigctl clients (bound by the view, which owns the socket).
+    misc.menuItem("menuRemote", "Remote Control");
 
     PanelBuilder help = window.menu("menuHelpMain", "Help");
     help.menuItem("menuHelp", "Help");

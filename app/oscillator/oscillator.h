@@ -36,6 +36,10 @@ class Oscillator {
     // Scan for peak (Scan / Next).
     void Command29_Click();
 
+    // The DDS clock R the tuning arithmetic uses: the crystal, or six times it with the
+    // multiplier on.
+    double ddsReference() const;
+
   private:
     // An LO text as a number: the grouped form writes 0 Hz as an empty text, which reads back
     // as 0; nullopt for a text that is no number.
@@ -45,7 +49,6 @@ class Oscillator {
     void bindMemoriesAndSteps(Bindings& bindings);
     void scanLoop();
 
-    double ddsReference() const;
     void LoadDdsWord(uint32_t W, int C);
     void WR_P0(int value);
     void WR_P1(int value);

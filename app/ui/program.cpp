@@ -17,6 +17,7 @@
 #include "sim/simulation.h"
 #include "ui/demo.h"
 #include "ui/main_window_view.h"
+#include "ui/remote_service.h"
 #include "ui/script/demo_script.h"
 #include "ui/script/qt_script_platform.h"
 #include "ui/script/script_runner.h"
@@ -97,7 +98,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
 
     QtHost host(!headless);
     std::unique_ptr<PanelModel> panel = makeMainPanel();
-    if (!script && headless)
+    // Served over the network, a window without a display waits for its clients instead.
+    if (!script && headless && options.remote.empty())
         script = headlessScript(scene, std::move(picture));
     // A script answers the handlers' message boxes and file dialogs itself.
     QtScriptPlatform scriptPlatform(host);
@@ -120,12 +122,27 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     MainWindowView view(*panel, logic, *controls, host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));
+    // A click a request asks for runs from the event loop, after its answer has gone out.
+    RemoteService remote(logic.context(), [&view](std::string name) {
+        QTimer::singleShot(0, &view, [&view, name] { view.click(name); });
+    });
+    if (!options.remote.empty()) {
+        const RemoteAddress where = *parseRemoteAddress(QString::fromStdString(options.remote));
+        if (!remote.start(where)) {
+            std::cerr << "velmora: the remote control could not listen on "
+                      << where.toString().toStdString() << ": " << remote.error().toStdString()
+                      << '\n';
+            return 2;
+        }
+        std::cout << "velmora: serving rigctl clients on " << where.toString().toStdString()
+                  << std::endl;
+    }
     logic.acquisition().Form_Load();
     scriptPlatform.setView(&view);
     if (scene && !scene->signals.empty() && !script)
         tuneTo(*panel, demoStartFrequency(*scene));
     view.show();
-    if (scene && !script) {
+    if (scene && !script && !headless) {
         // On the simulated receiver a newcomer sees the spectrum move at once; Stop stops it.
         QTimer::singleShot(0, &view, [&view] { view.click("Command25"); });
     }

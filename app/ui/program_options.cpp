@@ -1,10 +1,16 @@
 #include "ui/program_options.h"
 
+#include <QString>
 #include <optional>
+#include <string_view>
+
+#include "ui/remote_service.h"
 
 namespace velmora::ui {
 
 namespace {
+
+constexpr std::string_view kRemoteIs = "--remote=";
 
 // The file name of an option given as "--name FILE" or "--name=FILE", or nullopt when `args[i]`
 // is another option; moves `i` past the file name.
@@ -44,6 +50,15 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             sceneGiven = true;
         } else if (auto script = fileOption(args, i, "--script")) {
             options.scriptFile = *script;
+        } else if (arg == "--remote" || arg.rfind(kRemoteIs, 0) == 0) {
+            if (arg == "--remote" && i + 1 < args.size())
+                options.remote = args[++i];
+            else if (arg != "--remote")
+                options.remote = arg.substr(kRemoteIs.size());
+            if (!parseRemoteAddress(QString::fromStdString(options.remote)))
+                throw OptionError(
+                    "--remote needs [ADDRESS:]PORT, for example 4532 or "
+                    "127.0.0.1:4532");
         } else {
             throw OptionError("unknown option " + arg);
         }
@@ -55,11 +70,15 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: velmora [--demo [--scene FILE]] [--headless] [--script FILE]\n"
+           "               [--remote [ADDRESS:]PORT]\n"
            "  --demo          run on the simulated receiver instead of the board and sound card\n"
            "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
            "  --headless      no window on screen: run a few passes, save a picture of the\n"
            "                  window to a PNG file and say where (also when there is no display)\n"
            "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n"
+           "  --remote [ADDRESS:]PORT\n"
+           "                  serve rigctl clients (Hamlib's NET rigctl, rigctl -m 2) on PORT,\n"
+           "                  on 127.0.0.1 unless ADDRESS is given (docs/remote.md)\n"
            "       velmora sweep --range LOW:HIGH ...   log a band without a window\n"
            "       velmora heatmap LOG.csv OUT.png      a picture of a band log\n"
            "                  (velmora sweep --help; docs/band-logging.md)\n";

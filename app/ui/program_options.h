@@ -11,6 +11,7 @@ struct ProgramOptions {
     std::string sceneFile;   // the simulated RF world (with demo); empty: the built-in one
     bool headless = false;   // no window on screen: run the demo passes and save a picture
     std::string scriptFile;  // lines to run in the window, then exit; empty: none
+    std::string remote;      // "[ADDRESS:]PORT" of the rigctl server to start; empty: none
     bool help = false;
 };
 

@@ -47,6 +47,7 @@ const std::vector<Expected> kMainWindow = {
     {"menuDDS", K::MenuItem, "DDSclock", nullptr},
     {"menuClipboardChart", K::MenuItem, "Chart To ClipBoard", "Misc"},
     {"menuClipBoardWaterfall", K::MenuItem, "Waterfall To Clipboard", "Misc"},
+    {"menuRemote", K::MenuItem, "Remote Control", "Misc"},
     {"menuHelp", K::MenuItem, "Help", "Help"},
     {"menuAbout", K::MenuItem, "About", "Help"},
     // Run control.

@@ -6,6 +6,7 @@
 
 #include "ui/program.h"
 #include "ui/qt_host.h"
+#include "ui/remote_service.h"
 
 using velmora::ui::OptionError;
 using velmora::ui::parseOptions;
@@ -45,10 +46,40 @@ class ProgramOptionsTest : public QObject {
         QTest::newRow("scene without demo") << std::vector<std::string>{"--scene", "a.scene"};
         QTest::newRow("scene without file") << std::vector<std::string>{"--demo", "--scene"};
         QTest::newRow("empty scene name") << std::vector<std::string>{"--demo", "--scene="};
+        QTest::newRow("remote without port") << std::vector<std::string>{"--remote"};
+        QTest::newRow("remote port 0") << std::vector<std::string>{"--remote", "0"};
+        QTest::newRow("remote port too big") << std::vector<std::string>{"--remote=65536"};
+        QTest::newRow("remote host name")
+            << std::vector<std::string>{"--remote", "example.org:4532"};
+        QTest::newRow("remote no address") << std::vector<std::string>{"--remote", ":4532"};
+        QTest::newRow("remote not a port") << std::vector<std::string>{"--remote", "45x2"};
     }
     void refusesWhatItDoesNotKnow() {
         QFETCH(std::vector<std::string>, args);
         QVERIFY_THROWS_EXCEPTION(OptionError, parseOptions(args));
+    }
+
+    // "--remote [ADDRESS:]PORT": 127.0.0.1 unless an address is given.
+    void parsesTheRemoteAddress_data() {
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("port") << "4532"
+                              << "127.0.0.1:4532";
+        QTest::newRow("address and port") << "192.168.1.20:4600"
+                                          << "192.168.1.20:4600";
+        QTest::newRow("every address") << "0.0.0.0:4532"
+                                       << "0.0.0.0:4532";
+        QTest::newRow("localhost") << "localhost:4533"
+                                   << "127.0.0.1:4533";
+        QTest::newRow("IPv6") << "[::1]:4532"
+                              << "[::1]:4532";
+    }
+    void parsesTheRemoteAddress() {
+        QFETCH(QString, arg);
+        QCOMPARE(parseOptions({"--remote", arg.toStdString()}).remote, arg.toStdString());
+        const auto where = velmora::ui::parseRemoteAddress(arg);
+        QVERIFY(where.has_value());
+        QTEST(where->toString(), "where");
     }
 
     // A scene file that cannot be read ends the program before any window opens.

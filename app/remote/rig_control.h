@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/window_context.h"
+
+namespace velmora::remote {
+
+// Hamlib's answer codes ("RPRT n").
+enum class RigError {
+    Ok = 0,
+    InvalidArgument = -1,  // RIG_EINVAL
+    IoError = -6,          // RIG_EIO
+    Protocol = -8,         // RIG_EPROTO
+    Rejected = -9,         // RIG_ERJCTED
+    NotAvailable = -11,    // RIG_ENAVAIL
+};
+
+// The answer to one request line.
+struct RigReply {
+    std::string text;
+    bool endSession = false;  // the client said quit: close after the answer
+};
+
+// The window's commands in Hamlib's network rig protocol (what `rigctl -m 2` and logging
+// programs speak): one request line in, its answer out. Short and long forms (`F` /
+// `\set_freq`), the extended response mode of a leading '+' (or ';', '|', ',' as the
+// separator), the two requests a client makes to connect (`\chk_vfo`, `\dump_state`), and the
+// instrument's own commands, all named `\velmora_...`.
+//
+// Every command acts through the panel as a click does and runs on the window's thread between
+// handlers. Nothing a client sends names a file or a program.
+class RigControl {
+  public:
+    // Clicks a control once the current request's answer has gone out (starting the Run loop
+    // must not hold the answer until the loop ends).
+    using ClickLater = std::function<void(std::string control)>;
+
+    RigControl(WindowContext& context, ClickLater clickLater);
+
+    RigReply execute(std::string_view line);
+
+    // The frequencies a client may set: 0 to the DDS clock.
+    double maxFrequency() const;
+
+  private:
+    struct Request;
+    struct Answer;
+
+    Answer setFreq(const Request& request);
+    Answer getFreq();
+    Answer getLevel(const Request& request);
+    Answer dumpState();
+    Answer setSpan(const Request& request);
+    Answer getSpan();
+    Answer setRun(const Request& request);
+    Answer getRun();
+    Answer getTrace();
+
+    WindowContext& ctx_;
+    PanelModel& panel_;
+    ClickLater clickLater_;
+};
+
+}  // namespace velmora::remote

@@ -1,0 +1,347 @@
+// The rigctl service on the main window, on the real control libraries and the simulated
+// receiver, spoken to over 127.0.0.1 by Hamlib's own client and by a plain socket.
+#include <QDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "core/loaded_controls.h"
+#include "core/main_panel.h"
+#include "core/main_window.h"
+#include "sim/simulation.h"
+#include "ui/qt_host.h"
+#include "ui/remote_service.h"
+
+namespace {
+
+using velmora::ui::RemoteAddress;
+using velmora::ui::RemoteService;
+
+constexpr double kLo = 7100000;
+// In the 24 KHz span above the LO, off the bin grid.
+constexpr double kCarrierHz = kLo + 9876.5;
+constexpr double kCarrierDbfs = -30;
+
+// The level the window shows for a carrier of `dbfs` on a bin (Blackman-Harris window): a
+// full-scale cosine gives 20 log10(32767 x 512 x 0.35875 / 256) + 12.041 dB above -100 dB.
+double shownLevelDb(double dbfs) {
+    return dbfs + 20 * std::log10(32767.0 * 512 * 0.35875 / 256) + 12.041 - 100;
+}
+
+// The main window's logic as the program builds it, without the view, with the rigctl service
+// listening on a free port of 127.0.0.1. Clicks a request asks for later run from the event
+// loop, as in the program.
+struct RemoteWindow {
+    RemoteWindow()
+        : host(false),
+          panel(velmora::makeMainPanel()),
+          controls(host, QCoreApplication::applicationDirPath().toStdString(), "sim"),
+          logic(
+              *panel, controls.controls(), host, [] { return sim::makeSoundInput(); },
+              folder.path().toStdString()),
+          remote(logic.context(), [this](std::string name) {
+              QTimer::singleShot(0, &remote.server(), [this, name] { panel->click(name); });
+          }) {
+        logic.acquisition().Form_Load();
+    }
+
+    quint16 port() { return remote.server().port(); }
+
+    QTemporaryDir folder;
+    velmora::ui::QtHost host;
+    std::unique_ptr<velmora::PanelModel> panel;
+    velmora::LoadedControls controls;
+    velmora::MainWindow logic;
+    RemoteService remote;
+};
+
+// A client on a plain socket.
+class Client {
+  public:
+    bool connectTo(quint16 port) {
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor(
+            [this] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    void send(const QByteArray& bytes) { socket_.write(bytes); }
+    // What arrives until `lines` lines are in, or the server closes, or the time is up.
+    QByteArray receive(int lines, int ms = 5000) {
+        (void)QTest::qWaitFor([&] { return received().count('\n') >= lines || closed(); }, ms);
+        return received();
+    }
+    QByteArray ask(const QByteArray& request, int lines = 1, int ms = 5000) {
+        reply_.clear();
+        send(request);
+        return receive(lines, ms);
+    }
+    bool closed() { return socket_.state() == QAbstractSocket::UnconnectedState; }
+    bool waitClosed(int ms = 5000) {
+        return QTest::qWaitFor([this] { return closed(); }, ms);
+    }
+
+  private:
+    QByteArray& received() {
+        reply_ += socket_.readAll();
+        return reply_;
+    }
+
+    QTcpSocket socket_;
+    QByteArray reply_;
+};
+
+}  // namespace
+
+class RemoteTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<RemoteWindow> window;
+    QString rigctl;
+
+    velmora::StateRecord& st() { return window->logic.st(); }
+
+    // Runs Hamlib's rigctl on NET rigctl (model 2) against the window; its output.
+    QByteArray runRigctl(const QStringList& commands, std::function<void()> whenDone = {}) {
+        QProcess process;
+        bool done = false;
+        connect(&process, &QProcess::finished, [&] {
+            done = true;
+            if (whenDone)
+                whenDone();
+        });
+        process.start(rigctl,
+                      QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                                  QStringLiteral("127.0.0.1:%1").arg(window->port())} +
+                          commands);
+        // The window serves rigctl from this thread: the wait lets its events run.
+        if (!QTest::qWaitFor([&] { return done; }, 30000)) {
+            process.kill();
+            process.waitForFinished();
+            return "<rigctl did not finish>";
+        }
+        if (process.exitCode() != 0)
+            return "<rigctl failed: " + process.readAllStandardError() + ">";
+        return process.readAllStandardOutput();
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        rigctl = QStandardPaths::findExecutable(QStringLiteral("rigctl"));
+        QVERIFY2(!rigctl.isEmpty(), "rigctl not found: scripts/setup installs libhamlib-utils");
+    }
+
+    void init() {
+        sim::Scene scene;
+        scene.signals.push_back({kCarrierHz, kCarrierDbfs, 0, 0});
+        sim::startSimulation(scene, false);
+        window = std::make_unique<RemoteWindow>();
+        QVERIFY(window->remote.start({QHostAddress(QHostAddress::LocalHost), 0}));
+        QVERIFY(window->host.messages().empty());
+    }
+
+    void cleanup() { window.reset(); }
+
+    // Hamlib's client sets the frequency (the window runs Set Freq, the board gets the word)
+    // and reads it back in a new session.
+    void rigctlSetsAndReadsTheFrequency() {
+        QCOMPARE(runRigctl({QStringLiteral("F"), QStringLiteral("7100000")}), QByteArray());
+        QCOMPARE(window->panel->text("Text2"), std::string("7,100,000"));
+        QCOMPARE(st().LoEntry, kLo);
+        QCOMPARE(sim::boardState().tuningWord, std::stoul(st().TuneHex, nullptr, 16));
+        QCOMPARE(runRigctl({QStringLiteral("f")}), QByteArray("7100000\n"));
+        QVERIFY(window->host.messages().empty());
+    }
+
+    // Run is started over the socket; while its loop goes on, rigctl reads the level of the
+    // carrier in the span, and Stop ends the run.
+    void rigctlReadsTheLevelWhileRunning() {
+        QCOMPARE(runRigctl({QStringLiteral("F"), QStringLiteral("7100000")}), QByteArray());
+        Client client;
+        QVERIFY(client.connectTo(window->port()));
+        // The run starts at the next turn of events: inside the wait for rigctl.
+        client.send("\\velmora_set_run 1\n");
+
+        bool runningWhenServed = false;
+        const QByteArray level = runRigctl({QStringLiteral("l"), QStringLiteral("STRENGTH")}, [&] {
+            runningWhenServed = st().RunFlag == 1;
+            window->panel->click("btnStop");
+        });
+        QCOMPARE(client.receive(1), QByteArray("RPRT 0\n"));
+        QVERIFY(runningWhenServed);
+        QCOMPARE(st().RunFlag, 0);
+        QVERIFY2(std::abs(level.trimmed().toDouble() - shownLevelDb(kCarrierDbfs)) <= 2.0,
+                 level.constData());
+        QCOMPARE(client.ask("\\velmora_get_run\n"), QByteArray("0\n"));
+    }
+
+    // The instrument's own commands: a span by its caption, one Run (one sweep on a wide
+    // span), and the trace with the carrier where the sweep puts it.
+    void sweepsASpanAndReadsTheTrace() {
+        Client client;
+        QVERIFY(client.connectTo(window->port()));
+        QCOMPARE(client.ask("F 7100000\n\\velmora_set_span 192 KHz\n\\velmora_set_run 1\n", 3),
+                 QByteArray("RPRT 0\nRPRT 0\nRPRT 0\n"));
+        QVERIFY(QTest::qWaitFor([&] { return client.ask("\\velmora_get_run\n") == "0\n"; }, 30000));
+        QCOMPARE(st().SweepPt, 512);
+        std::istringstream trace(client.ask("\\velmora_get_trace\n").toStdString());
+        std::vector<double> levels;
+        for (double v; trace >> v;)
+            levels.push_back(v);
+        QCOMPARE(levels.size(), size_t(512));
+        const auto peak = std::max_element(levels.begin(), levels.end()) - levels.begin();
+        // 375 Hz a point from the LO.
+        QVERIFY2(std::abs(peak - (kCarrierHz - kLo) / 375) <= 1.5, std::to_string(peak).c_str());
+        QVERIFY(levels[peak] > -60);
+        QCOMPARE(client.ask("+\\velmora_get_span\n", 3),
+                 QByteArray("velmora_get_span:\nSpan:  192 KHz\nRPRT 0\n"));
+    }
+
+    // What each bad request gets; the window answers the next client all the same.
+    void badRequests_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("binary junk")
+            << QByteArray("\x00\x01\xfe\xff\r\n", 6) << QByteArray("RPRT -8\n") << true;
+        QTest::newRow("telnet negotiation")
+            << QByteArray("\xff\xfb\x18") << QByteArray("RPRT -8\n") << true;
+        QTest::newRow("overlong line") << QByteArray(1500, 'F') << QByteArray("RPRT -8\n") << true;
+        QTest::newRow("not a number")
+            << QByteArray("F seven\n") << QByteArray("RPRT -1\n") << false;
+        QTest::newRow("negative") << QByteArray("F -7000000\n") << QByteArray("RPRT -1\n") << false;
+        QTest::newRow("above the DDS clock")
+            << QByteArray("\\set_freq 125000001\n") << QByteArray("RPRT -1\n") << false;
+        QTest::newRow("unknown command")
+            << QByteArray("\\send_cmd rm -rf /\n") << QByteArray("RPRT -11\n") << false;
+    }
+    void badRequests() {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, closed);
+        const std::string lo = window->panel->text("Text2");
+        Client bad;
+        QVERIFY(bad.connectTo(window->port()));
+        QCOMPARE(bad.ask(request), reply);
+        if (closed)
+            QVERIFY(bad.waitClosed());
+        else
+            QVERIFY(!bad.closed());
+        QCOMPARE(window->panel->text("Text2"), lo);
+
+        Client next;
+        QVERIFY(next.connectTo(window->port()));
+        QCOMPARE(next.ask("F 7000000\nf\n", 2), QByteArray("RPRT 0\n7000000\n"));
+    }
+
+    // Eight clients are served; a ninth is closed at once, and has a place once one leaves.
+    void nineClients() {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int n = 0; n < 9; ++n) {
+            clients.push_back(std::make_unique<Client>());
+            QVERIFY(clients.back()->connectTo(window->port()));
+        }
+        QVERIFY(clients[8]->waitClosed());
+        for (int n = 0; n < 8; ++n)
+            QCOMPARE(clients[n]->ask("\\chk_vfo\n"), QByteArray("0\n"));
+        QCOMPARE(clients[0]->ask("q\n"), QByteArray("RPRT 0\n"));
+        QVERIFY(clients[0]->waitClosed());
+        Client late;
+        QVERIFY(late.connectTo(window->port()));
+        QCOMPARE(late.ask("\\chk_vfo\n"), QByteArray("0\n"));
+    }
+
+    // A client that says nothing for the idle time is closed; one that talks stays.
+    void idleClientsAreClosed() {
+        window->remote.server().setIdleTimeout(std::chrono::milliseconds(1000));
+        Client quiet, talking;
+        QVERIFY(quiet.connectTo(window->port()));
+        QVERIFY(talking.connectTo(window->port()));
+        for (int n = 0; n < 6; ++n) {
+            QTest::qWait(250);
+            QCOMPARE(talking.ask("\\chk_vfo\n"), QByteArray("0\n"));
+        }
+        QVERIFY(quiet.closed());
+        QVERIFY(!talking.closed());
+    }
+
+    // While a modal box is up no request runs; it is answered once the box is gone.
+    void requestsWaitForAModalBox() {
+        const std::string lo = window->panel->text("Text2");
+        Client client;
+        QVERIFY(client.connectTo(window->port()));
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(client.ask("F 7000000\n", 1, 300), QByteArray());
+        QCOMPARE(window->panel->text("Text2"), lo);
+        box.close();
+        QCOMPARE(client.receive(1), QByteArray("RPRT 0\n"));
+        QCOMPARE(window->panel->text("Text2"), std::string("7,000,000"));
+    }
+
+    // The program itself: `velmora --demo --headless --remote PORT` serves rigctl until it is
+    // ended, and ends at once with a message when its port is taken.
+    void theProgramServesItsCommandLinePort() {
+        const QString program = QCoreApplication::applicationDirPath() + "/velmora";
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        QProcess velmora;
+        velmora.start(program, {"--demo", "--headless", "--remote", QString::number(port)});
+        QVERIFY(velmora.waitForReadyRead(30000));
+        QVERIFY(velmora.readAllStandardOutput().contains("serving rigctl clients on 127.0.0.1:"));
+        QProcess rigctlRun;
+        rigctlRun.start(rigctl, {"-m", "2", "-r", QStringLiteral("127.0.0.1:%1").arg(port), "F",
+                                 "3500000", "f"});
+        QVERIFY(rigctlRun.waitForFinished(30000));
+        QCOMPARE(rigctlRun.readAllStandardOutput(), QByteArray("3500000\n"));
+        velmora.terminate();
+        QVERIFY(velmora.waitForFinished(10000));
+
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost));
+        velmora.start(program,
+                      {"--demo", "--headless", "--remote", QString::number(taken.serverPort())});
+        QVERIFY(velmora.waitForFinished(30000));
+        QCOMPARE(velmora.exitCode(), 2);
+        QVERIFY(velmora.readAllStandardError().contains("could not listen on 127.0.0.1:"));
+    }
+
+    // The menu item stops and starts the server and shows which; a port that is taken is
+    // reported in a box and leaves the item unchecked.
+    void menuItemStartsAndStops() {
+        QVERIFY(window->panel->isChecked("menuRemote"));
+        window->panel->click("menuRemote");
+        QVERIFY(!window->remote.isRunning());
+        QVERIFY(!window->panel->isChecked("menuRemote"));
+        window->panel->click("menuRemote");
+        QVERIFY(window->remote.isRunning());
+        QVERIFY(window->panel->isChecked("menuRemote"));
+
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost));
+        window->panel->click("menuRemote");
+        QVERIFY(!window->remote.start({QHostAddress(QHostAddress::LocalHost), taken.serverPort()}));
+        window->panel->click("menuRemote");
+        QVERIFY(!window->panel->isChecked("menuRemote"));
+        QCOMPARE(window->host.messages().size(), size_t(1));
+        QVERIFY(window->host.messages()[0].text.find("could not listen on 127.0.0.1:") !=
+                std::string::npos);
+    }
+};
+
+QTEST_MAIN(RemoteTest)
+#include "remote_test.moc"
