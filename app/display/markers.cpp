@@ -27,8 +27,11 @@ std::vector<int> peaksOf(const StateRecord::IntegerArray<511>& trace) {
     return peaks;
 }
 
+// As the cursor readout writes them; a difference of 0 Hz reads "0", not the empty text that
+// the grouped form makes of 0.
 std::string hertzAndDecibels(double hz, double dB) {
-    return numtext::grouped(hz) + " Hz " + " " + numtext::decibels(static_cast<float>(dB));
+    const std::string hertz = std::lround(hz) == 0 ? "0" : numtext::grouped(hz);
+    return hertz + " Hz " + " " + numtext::decibels(static_cast<float>(dB));
 }
 
 }  // namespace

@@ -268,13 +268,9 @@ QWidget* oscillator(const Placer& w, ControlView& usb) {
     layout->addWidget(plainBox(params));
 
     QGroupBox* trace = w.frame("frameTrace");
-    auto* traceGrid = new QGridLayout(trace);
-    traceGrid->addWidget(w("chkMaxHold"), 0, 0, 1, 2);
-    traceGrid->addWidget(w("chkMinHold"), 0, 2);
-    traceGrid->addWidget(w("cmdClearHold"), 0, 3);
-    const char* markers[] = {"cmdMarkerA", "cmdMarkerB", "cmdMarkerPeak", "cmdMarkerNext"};
-    for (int i = 0; i < 4; ++i)
-        traceGrid->addWidget(w(markers[i]), 1, i);
+    auto* traceRows = new QVBoxLayout(trace);
+    traceRows->addLayout(w.row({"chkMaxHold", "chkMinHold", "cmdClearHold"}));
+    traceRows->addLayout(w.row({"cmdMarkerA", "cmdMarkerB", "cmdMarkerPeak", "cmdMarkerNext"}));
     layout->addWidget(trace);
     layout->addStretch(1);
     return column;

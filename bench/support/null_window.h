@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/main_panel.h"
+#include "core/main_window.h"
+
+namespace benchsupport {
+
+// A control that answers every call with 0 and draws nothing.
+class NullControl : public automation::Dispatch {
+  public:
+    automation::Variant invoke(automation::DispId, automation::InvokeKind,
+                               std::span<const automation::Variant>) override {
+        return automation::Variant::fromI4(0);
+    }
+};
+
+class NullHost : public velmora::WindowHost {
+  public:
+    void doEvents() override {}
+    void waitForEvents(int) override {}
+    void messageBox(std::string_view, std::string_view, velmora::MessageIcon) override {}
+    std::optional<std::string> openFileDialog(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFileDialog(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
+    void endProgram() override {}
+    bool setClipboardImage(const raster::Bitmap&) override { return false; }
+    void aboutBox(std::string_view, std::string_view, std::string_view) override {}
+};
+
+// The main window's logic on controls that do nothing, after start-up, with a tone over a
+// little noise in its capture buffer: a benchmark measures the program's own work.
+struct NullWindow {
+    NullWindow() : panel(velmora::makeMainPanel()) {
+        window = std::make_unique<velmora::MainWindow>(
+            *panel, velmora::ControlHandles{&usb, &chart, &waterfall}, host, nullptr,
+            "/nonexistent");
+        window->acquisition().Form_Load();
+        panel->setText("Text2", "24,456,897");
+        uint32_t x = 1;
+        for (int n = 0; n < 1024; ++n) {
+            x = x * 1664525u + 1013904223u;
+            const double noise = static_cast<int32_t>(x >> 20) - 2048;
+            window->st().RawBuf[2 * n] =
+                static_cast<int16_t>(std::lround(16000 * std::cos(0.3 * n) + noise));
+        }
+    }
+    NullControl usb, chart, waterfall;
+    NullHost host;
+    std::unique_ptr<velmora::PanelModel> panel;
+    std::unique_ptr<velmora::MainWindow> window;
+};
+
+inline NullWindow& sharedNullWindow() {
+    static NullWindow w;
+    return w;
+}
+
+}  // namespace benchsupport
