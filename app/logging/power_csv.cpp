@@ -6,24 +6,18 @@
 #include <cstring>
 #include <fstream>
 
+#include "numtext/numtext.h"
+
 namespace velmora::logging {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> result;
     size_t start = 0;
     for (;;) {
         const size_t comma = line.find(',', start);
-        result.push_back(trimmed(line.substr(start, comma - start)));
+        result.push_back(numtext::trimmed(line.substr(start, comma - start)));
         if (comma == std::string_view::npos)
             return result;
         start = comma + 1;
@@ -108,7 +102,7 @@ std::vector<PowerRow> readLog(const std::string& path) {
     std::vector<PowerRow> rows;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (trimmed(line).empty())
+        if (numtext::trimmed(line).empty())
             continue;
         try {
             rows.push_back(parseRow(line));

@@ -36,14 +36,6 @@ namespace {
 // The span options are the option buttons of this frame.
 constexpr const char* kSpanGroup = "Frame1";
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A number written in full: "7100000", "7100000.000000" or "7.1E6"; nothing else may follow.
 std::optional<double> wholeNumber(std::string_view text) {
     double value = 0;
@@ -110,13 +102,13 @@ double RigControl::maxFrequency() const {
 }
 
 RigReply RigControl::execute(std::string_view line) {
-    line = trimmed(line);
+    line = numtext::trimmed(line);
     // Extended responses: the command echoed, values as "key: value", and "RPRT n" at the
     // end, each record ended by the separator.
     char separator = 0;
     if (!line.empty() && isSeparatorPrefix(line.front())) {
         separator = line.front() == '+' ? '\n' : line.front();
-        line = trimmed(line.substr(1));
+        line = numtext::trimmed(line.substr(1));
     }
 
     Request request;
@@ -124,12 +116,12 @@ RigReply RigControl::execute(std::string_view line) {
     if (!line.empty() && line.front() == '\\') {
         const size_t end = std::min(line.find_first_of(" \t"), line.size());
         request.name = std::string(line.substr(1, end - 1));
-        request.args = std::string(trimmed(line.substr(end)));
+        request.args = std::string(numtext::trimmed(line.substr(end)));
         known = std::any_of(std::begin(kCommands), std::end(kCommands),
                             [&](const Command& c) { return request.name == c.longName; });
     } else if (!line.empty()) {
         request.name = std::string(1, line.front());
-        request.args = std::string(trimmed(line.substr(1)));
+        request.args = std::string(numtext::trimmed(line.substr(1)));
         for (const Command& c : kCommands) {
             if (c.shortName != 0 && c.shortName == line.front()) {
                 request.name = c.longName;

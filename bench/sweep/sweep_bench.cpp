@@ -72,8 +72,9 @@ class Program {
     Clock::duration waited{};
 };
 
-void sweep12MHzUnpaced(benchmark::State& state) {
-    Program program(false);
+// Sweeps once per iteration; the wall time of all sweeps, and in `waited` of the program the
+// time it spent waiting for buffers.
+Clock::duration sweeps(benchmark::State& state, Program& program) {
     Clock::duration total{};
     for (auto _ : state) {
         const Clock::time_point begin = Clock::now();
@@ -82,6 +83,12 @@ void sweep12MHzUnpaced(benchmark::State& state) {
     }
     if (!program.host.messages.empty())
         state.SkipWithError(program.host.messages[0].text.c_str());
+    return total;
+}
+
+void sweep12MHzUnpaced(benchmark::State& state) {
+    Program program(false);
+    const Clock::duration total = sweeps(state, program);
     const double ownPerPass = std::chrono::duration<double>(total - program.waited).count() /
                               (kPasses * static_cast<double>(state.iterations()));
     state.counters["own_us_per_pass"] = ownPerPass * 1e6;
@@ -90,16 +97,8 @@ void sweep12MHzUnpaced(benchmark::State& state) {
 
 void sweep12MHzPaced(benchmark::State& state) {
     Program program(true);
-    Clock::duration total{};
-    for (auto _ : state) {
-        const Clock::time_point begin = Clock::now();
-        program.sweep();
-        total += Clock::now() - begin;
-    }
-    if (!program.host.messages.empty())
-        state.SkipWithError(program.host.messages[0].text.c_str());
-    const double seconds =
-        std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
+    const double seconds = std::chrono::duration<double>(sweeps(state, program)).count() /
+                           static_cast<double>(state.iterations());
     state.counters["sweep_s"] = seconds;
     state.counters["of_513_buffers"] = seconds / (kPasses * kBufferSeconds);
 }

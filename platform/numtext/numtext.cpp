@@ -260,6 +260,14 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
 double leadingNumber(std::string_view text) {
     std::string compact;
     for (char c : text) {

@@ -12,8 +12,8 @@ namespace numtext {
 std::string grouped(double value);
 
 // The plain form of a Single: at most seven significant digits, no grouping, a period, and for
-// magnitudes of 10^7 and more (and non-zero ones below 10^-5) the exponent form with sign and two digits:
-// 125000000 -> "1.25E+08", 7000000 -> "7000000", -50.00153 -> "-50.00153".
+// magnitudes of 10^7 and more (and non-zero ones below 10^-5) the exponent form with sign and two
+// digits: 125000000 -> "1.25E+08", 7000000 -> "7000000", -50.00153 -> "-50.00153".
 std::string plainSingle(float value);
 // The same for a Double with fifteen significant digits: 180016800 -> "180016800".
 std::string plainDouble(double value);
@@ -28,6 +28,10 @@ std::optional<double> parseNumber(std::string_view text);
 // The leading number of a text: blanks ignored, the first character that cannot continue a
 // number ends it, "&H1F" is hexadecimal; an empty or non-numeric text gives 0.
 double leadingNumber(std::string_view text);
+
+// The text without the blanks and tabs at either end, nor a carriage return at its end (a line
+// written with CR LF).
+std::string_view trimmed(std::string_view text);
 
 // Rounding to the nearest, ties to even.
 double roundHalfEven(double value);
