@@ -95,12 +95,17 @@ void sweep12MHzUnpaced(benchmark::State& state) {
     state.counters["share_of_buffer_pct"] = 100 * ownPerPass / kBufferSeconds;
 }
 
+// Also the program's own time per pass here: after each wait for a buffer it starts cold.
 void sweep12MHzPaced(benchmark::State& state) {
     Program program(true);
-    const double seconds = std::chrono::duration<double>(sweeps(state, program)).count() /
-                           static_cast<double>(state.iterations());
+    const Clock::duration total = sweeps(state, program);
+    const double iterations = static_cast<double>(state.iterations());
+    const double seconds = std::chrono::duration<double>(total).count() / iterations;
     state.counters["sweep_s"] = seconds;
     state.counters["of_513_buffers"] = seconds / (kPasses * kBufferSeconds);
+    state.counters["own_us_per_pass"] =
+        std::chrono::duration<double>(total - program.waited).count() / (kPasses * iterations) *
+        1e6;
 }
 
 BENCHMARK(sweep12MHzUnpaced)
