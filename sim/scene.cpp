@@ -169,7 +169,8 @@ Scene parseScene(std::istream& in, const std::string& name) {
         const auto [first, fresh] = settingLines.emplace(name, lineNumber);
         if (!fresh)
             line.fail(name + " given twice (first on line " + std::to_string(first->second) + ")");
-        *setting = keyword == "crystal" ? line.positive("crystal", kMaxHz, " Hz") : level(line, name);
+        *setting =
+            keyword == "crystal" ? line.positive("crystal", kMaxHz, " Hz") : level(line, name);
         line.expectEnd();
     }
     if (in.bad())

@@ -1,5 +1,6 @@
 #include "text/excerpt.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace text {
@@ -45,10 +46,8 @@ void appendHex(std::string& out, uint8_t byte) {
     out += kDigits[byte & 0xF];
 }
 
-}  // namespace
-
-std::string excerpt(std::string_view word, size_t maxChars) {
-    std::string out = "\"";
+// Appends at most `maxChars` characters of `word`, escaped; gives how many bytes it took.
+size_t appendEscaped(std::string& out, std::string_view word, size_t maxChars) {
     size_t i = 0;
     for (size_t chars = 0; i < word.size() && chars < maxChars; ++chars) {
         const char c = word[i];
@@ -88,10 +87,31 @@ std::string excerpt(std::string_view word, size_t maxChars) {
                     out += c;
         }
     }
+    return i;
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    appendEscaped(out, text, text.size());
+    return out;
+}
+
+std::string excerpt(std::string_view word, size_t maxChars) {
+    std::string out = "\"";
+    const size_t taken = appendEscaped(out, word, maxChars);
     out += '"';
-    if (i < word.size())
+    if (taken < word.size())
         out += "...";
     return out;
+}
+
+std::string name(std::string_view word) {
+    const bool plain =
+        word.size() <= kExcerptChars && !word.empty() &&
+        std::all_of(word.begin(), word.end(), [](char c) { return c > ' ' && c < 0x7F; });
+    return plain ? std::string(word) : excerpt(word);
 }
 
 }  // namespace text
