@@ -1,3 +1,7 @@
+#include <cerrno>
+#include <fstream>
+
+#include "audio/alsa_sound_input.h"
 #include "sim_window.h"
 
 namespace e2e {
@@ -33,6 +37,45 @@ TEST_F(DeviceFaults, SoundInputThatStopsDeliveringEndsTheRunWithOneMessage) {
     passes(1);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_GT(levelDb(peakNear(255, 256)), -60);
+}
+
+// The file plugin never overruns; this device makes the first read fail as an overrun does and
+// passes everything else, the recovery included, to the PCM's own device.
+class OverrunOnce : public audio::CaptureDevice {
+  public:
+    OverrunOnce(audio::CaptureDevice& pcm, int& recoveries) : pcm_(pcm), recoveries_(recoveries) {}
+    int wait(int milliseconds) override { return pcm_.wait(milliseconds); }
+    long available() override { return pcm_.available(); }
+    long read(int16_t* interleaved, unsigned long frames) override {
+        return recoveries_ == 0 ? -EPIPE : pcm_.read(interleaved, frames);
+    }
+    int recover(int error) override {
+        ++recoveries_;
+        return pcm_.recover(error);
+    }
+
+  private:
+    audio::CaptureDevice& pcm_;
+    int& recoveries_;
+};
+
+TEST_F(DeviceFaults, OverrunOfTheAlsaInputIsRecoveredWithoutAMessage) {
+    // An empty infile: the file plugin over its null slave then records silence.
+    const std::filesystem::path infile = folder_ / "input.raw";
+    std::ofstream(infile, std::ios::binary);
+    int recoveries = 0;
+    start(sim::Scene{}, [&] {
+        return audio::makeAlsaSoundInputFromConfig(
+            "pcm.capture { type file slave.pcm { type null } file \"/dev/null\" infile \"" +
+                infile.string() + "\" format raw }",
+            "capture", [&](audio::CaptureDevice& pcm) {
+                return std::make_unique<OverrunOnce>(pcm, recoveries);
+            });
+    });
+    setLo(7000000);
+    passes(3);  // each must end without a message
+    EXPECT_EQ(recoveries, 1);
+    EXPECT_EQ(st().CapDone, -1);
 }
 
 TEST_F(DeviceFaults, BoardUnpluggedDuringAWideSweepIsFoundAgainAndTheSweepGoesOn) {
