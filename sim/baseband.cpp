@@ -78,8 +78,11 @@ void Baseband::addTone(const Tone& tone, size_t frames, double startSeconds) {
     double into = std::fmod(startSeconds * kSampleRate, period);
     for (size_t n = 0; n < frames;) {
         const bool on = into < period / 2;
-        const double left = std::ceil((on ? period / 2 : period) - into);
-        const size_t end = std::min(frames, n + static_cast<size_t>(std::max(left, 1.0)));
+        // Clamped before the conversion, so that a period of any length moves on by at least a
+        // frame and never past the buffer.
+        const double left = std::clamp(std::ceil((on ? period / 2 : period) - into), 1.0,
+                                       static_cast<double>(frames - n));
+        const size_t end = n + static_cast<size_t>(left);
         if (on)
             addRange(tone, n, end);
         into += static_cast<double>(end - n);
@@ -129,8 +132,10 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
     for (size_t n = 0; n < frames; ++n) {
         const double values[2] = {i_[n] + sigma * noise_.next(), q_[n] + sigma * noise_.next()};
         for (int c = 0; c < 2; ++c) {
-            // Rounded to the nearest (halves upwards) by truncating a value made positive.
-            const double clipped = std::clamp(values[c], -32768.0, 32767.0);
+            // Rounded to the nearest (halves upwards) by truncating a value made positive; a
+            // value that is not a number (a scene built in code beyond every range) records 0.
+            const double clipped =
+                std::isnan(values[c]) ? 0.0 : std::clamp(values[c], -32768.0, 32767.0);
             interleaved[2 * n + c] =
                 static_cast<int16_t>(static_cast<int>(clipped + 32768.5) - 32768);
         }

@@ -3,11 +3,14 @@
 namespace sim {
 
 Receiver::Receiver(const Scene& scene, bool paced)
-    : paced_(paced), board_(scene.crystalHz), baseband_(scene) {}
+    : paced_(paced), crystalHz_(scene.crystalHz), board_(scene.crystalHz), baseband_(scene) {}
 
 void Receiver::reset(const Scene& scene, bool paced) {
     std::lock_guard lock(mutex_);
     paced_ = paced;
+    crystalHz_ = scene.crystalHz;
+    plugged_ = true;
+    delivering_ = true;
     board_ = Board(scene.crystalHz);
     baseband_ = Baseband(scene);
 }
@@ -62,6 +65,37 @@ BoardState Receiver::boardState() const {
     std::lock_guard lock(mutex_);
     return {board_.readPort(0), board_.readPort(1), board_.controlByte(),  board_.tuningWord(),
             board_.clockHz(),   board_.outputHz(),  board_.attenuationDb()};
+}
+
+void Receiver::setPlugged(bool plugged) {
+    std::lock_guard lock(mutex_);
+    if (plugged == plugged_)
+        return;
+    plugged_ = plugged;
+    if (plugged) {
+        ++connection_;
+        board_ = Board(crystalHz_);
+    }
+}
+
+bool Receiver::plugged() const {
+    std::lock_guard lock(mutex_);
+    return plugged_;
+}
+
+uint64_t Receiver::connection() const {
+    std::lock_guard lock(mutex_);
+    return connection_;
+}
+
+void Receiver::setDelivering(bool delivering) {
+    std::lock_guard lock(mutex_);
+    delivering_ = delivering;
+}
+
+bool Receiver::delivering() const {
+    std::lock_guard lock(mutex_);
+    return delivering_;
 }
 
 }  // namespace sim

@@ -38,9 +38,23 @@ class Receiver {
 
     BoardState boardState() const;
 
+    // The board's USB cable, for tests of a board that disappears. Unplugged, it is not listed
+    // and its handles fail; plugged back in, it powers up afresh and only handles opened since
+    // reach it. Each plugging in counts one connection.
+    void setPlugged(bool plugged);
+    bool plugged() const;
+    uint64_t connection() const;
+    // The sound card's input, for tests of a sound input that stops delivering.
+    void setDelivering(bool delivering);
+    bool delivering() const;
+
   private:
     mutable std::mutex mutex_;
     bool paced_;
+    double crystalHz_;
+    bool plugged_ = true;
+    uint64_t connection_ = 0;
+    bool delivering_ = true;
     Board board_;
     Baseband baseband_;
     std::vector<std::weak_ptr<InputPipe>> pipes_;

@@ -4,18 +4,31 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <map>
 #include <sstream>
+#include <string_view>
+
+#include "text/excerpt.h"
 
 namespace sim {
 
 namespace {
 
+// Ranges of what a scene can hold: the board's frequencies, levels from far below the noise to
+// a little beyond full scale, drift and keying that stay meaningful over hours of recording.
+constexpr double kMaxHz = 1e9;
+constexpr double kMinDbfs = -200;
+constexpr double kMaxDbfs = 20;
+constexpr double kMaxDriftHzPerSecond = 1000;
+constexpr double kMinKeyingSeconds = 0.001;
+constexpr double kMaxKeyingSeconds = 86400;
+
 class LineReader {
   public:
-    LineReader(const std::string& name, int line, std::vector<std::string> words)
+    LineReader(const std::string& name, int line, std::vector<std::string_view> words)
         : name_(name), line_(line), words_(std::move(words)) {}
 
     [[noreturn]] void fail(const std::string& message) const {
@@ -23,69 +36,96 @@ class LineReader {
     }
 
     bool atEnd() const { return next_ == words_.size(); }
-    const std::string& word() { return words_.at(next_++); }
+    std::string_view word() { return words_.at(next_++); }
 
     // The next word as a finite number; `what` names it in the message when it is missing.
-    double number(const char* what) {
+    double number(const std::string& what) {
         if (atEnd())
-            fail(std::string("missing ") + what);
-        const std::string& text = word();
+            fail("missing " + what);
+        const std::string_view text = word();
         double value = 0;
         const char* end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, value);
         if (ec != std::errc() || ptr != end || !std::isfinite(value))
-            fail(std::string(what) + " \"" + text + "\" is not a number");
+            fail(what + " " + text::excerpt(text) + " is not a number");
         return value;
     }
 
-    double positive(const char* what) {
+    // A number above 0 and at most `max`.
+    double positive(const std::string& what, double max, const char* unit) {
         const double value = number(what);
         if (value <= 0)
-            fail(std::string(what) + " must be above 0");
+            fail(what + " must be above 0");
+        if (value > max)
+            fail(what + " must be at most " + shortNumber(max) + unit);
+        return value;
+    }
+
+    double within(const std::string& what, double min, double max, const char* unit) {
+        const double value = number(what);
+        if (value < min || value > max)
+            fail(what + " must be from " + shortNumber(min) + " to " + shortNumber(max) + unit);
         return value;
     }
 
     void expectEnd() {
         if (!atEnd())
-            fail("unexpected \"" + word() + "\"");
+            fail("unexpected " + text::excerpt(word()));
     }
 
   private:
+    static std::string shortNumber(double value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+
     const std::string& name_;
     int line_;
-    std::vector<std::string> words_;
+    std::vector<std::string_view> words_;
     size_t next_ = 0;
 };
 
+double level(LineReader& line, const std::string& what) {
+    return line.within(what, kMinDbfs, kMaxDbfs, " dBFS");
+}
+
 Signal readSignal(LineReader& line) {
     Signal signal;
-    signal.frequencyHz = line.positive("frequency");
-    signal.levelDbfs = line.number("level");
+    signal.frequencyHz = line.positive("frequency", kMaxHz, " Hz");
+    signal.levelDbfs = level(line, "level");
     bool drift = false;
     bool keying = false;
     while (!line.atEnd()) {
-        const std::string option = line.word();
+        const std::string_view option = line.word();
         if (option == "drift" && !drift) {
-            signal.driftHzPerSecond = line.number("drift");
+            signal.driftHzPerSecond =
+                line.within("drift", -kMaxDriftHzPerSecond, kMaxDriftHzPerSecond, " Hz a second");
             drift = true;
         } else if (option == "keying" && !keying) {
-            signal.keyingPeriodSeconds = line.positive("keying period");
+            signal.keyingPeriodSeconds = line.positive("keying period", kMaxKeyingSeconds, " s");
+            if (signal.keyingPeriodSeconds < kMinKeyingSeconds)
+                line.fail("keying period must be at least 0.001 s");
             keying = true;
         } else if (option == "drift" || option == "keying") {
-            line.fail(option + " given twice");
+            line.fail(std::string(option) + " given twice");
         } else {
-            line.fail("unknown signal option \"" + option + "\" (drift or keying)");
+            line.fail("unknown signal option " + text::excerpt(option) + " (drift or keying)");
         }
     }
     return signal;
 }
 
-std::vector<std::string> wordsOf(const std::string& text) {
-    const std::string content = text.substr(0, text.find('#'));
-    std::istringstream in(content);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
+// The words of a line before any comment, as views into it.
+std::vector<std::string_view> wordsOf(std::string_view text) {
+    text = text.substr(0, text.find('#'));
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    std::vector<std::string_view> words;
+    for (size_t begin = text.find_first_not_of(kBlanks); begin != std::string_view::npos;) {
+        const size_t end = std::min(text.find_first_of(kBlanks, begin), text.size());
+        words.push_back(text.substr(begin, end - begin));
+        begin = text.find_first_not_of(kBlanks, end);
+    }
     return words;
 }
 
@@ -112,7 +152,7 @@ Scene parseScene(std::istream& in, const std::string& name) {
         LineReader line(name, lineNumber, wordsOf(text));
         if (line.atEnd())
             continue;
-        const std::string keyword = line.word();
+        const std::string_view keyword = line.word();
         if (keyword == "signal") {
             scene.signals.push_back(readSignal(line));
             continue;
@@ -122,13 +162,15 @@ Scene parseScene(std::istream& in, const std::string& name) {
                           : keyword == "dc"    ? &scene.dcOffsetDbfs
                                                : nullptr;
         if (setting == nullptr) {
-            line.fail("unknown keyword \"" + keyword + "\" (signal, crystal, noise or dc)");
+            line.fail("unknown keyword " + text::excerpt(keyword) +
+                      " (signal, crystal, noise or dc)");
         }
-        const auto [first, fresh] = settingLines.emplace(keyword, lineNumber);
+        const std::string name(keyword);
+        const auto [first, fresh] = settingLines.emplace(name, lineNumber);
         if (!fresh)
-            line.fail(keyword + " given twice (first on line " + std::to_string(first->second) +
-                      ")");
-        *setting = keyword == "crystal" ? line.positive("crystal") : line.number(keyword.c_str());
+            line.fail(name + " given twice (first on line " + std::to_string(first->second) + ")");
+        *setting =
+            keyword == "crystal" ? line.positive("crystal", kMaxHz, " Hz") : level(line, name);
         line.expectEnd();
     }
     if (in.bad())
@@ -137,6 +179,9 @@ Scene parseScene(std::istream& in, const std::string& name) {
 }
 
 Scene loadScene(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw SceneError(path + ": cannot be read: it is a folder");
     std::ifstream in(path);
     if (!in)
         throw SceneError(path + ": cannot be opened: " + std::strerror(errno));

@@ -6,21 +6,26 @@ SimulatedTransport::SimulatedTransport(std::shared_ptr<Receiver> receiver)
     : receiver_(std::move(receiver)) {}
 
 std::vector<std::string> SimulatedTransport::listInterfaces() {
+    if (!receiver_->plugged())
+        return {};
     return {kPath};
 }
 
 hid::Handle SimulatedTransport::open(const std::string& path, hid::OpenMode) {
-    if (path != kPath)
+    if (path != kPath || !receiver_->plugged())
         return hid::kInvalidHandle;
     auto pipe = std::make_shared<InputPipe>();
     receiver_->attach(pipe);
-    handles_.emplace(nextHandle_, std::move(pipe));
+    handles_.emplace(nextHandle_, Open{std::move(pipe), receiver_->connection()});
     return nextHandle_++;
 }
 
 InputPipe* SimulatedTransport::find(hid::Handle handle) {
     const auto it = handles_.find(handle);
-    return it == handles_.end() ? nullptr : it->second.get();
+    if (it == handles_.end() || !receiver_->plugged() ||
+        it->second.connection != receiver_->connection())
+        return nullptr;
+    return it->second.pipe.get();
 }
 
 std::optional<hid::Attributes> SimulatedTransport::attributes(hid::Handle handle) {

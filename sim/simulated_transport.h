@@ -33,10 +33,15 @@ class SimulatedTransport : public hid::Transport {
     void close(hid::Handle handle) override;
 
   private:
+    // The pipe of a handle that still reaches the board; nullptr once the board was unplugged.
     InputPipe* find(hid::Handle handle);
 
     std::shared_ptr<Receiver> receiver_;
-    std::map<hid::Handle, std::shared_ptr<InputPipe>> handles_;
+    struct Open {
+        std::shared_ptr<InputPipe> pipe;
+        uint64_t connection;  // of the board when it was opened
+    };
+    std::map<hid::Handle, Open> handles_;
     hid::Handle nextHandle_ = 1;
 };
 

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "simulated_transport.h"
 #include "hid/transport_factory.h"
 #include "receiver.h"
+#include "simulated_transport.h"
 #include "sound_card.h"
 
 namespace sim {
@@ -48,6 +48,16 @@ std::unique_ptr<audio::SoundInput> makeSoundInput() {
     if (!receiver)
         return nullptr;
     return std::make_unique<SoundCard>(std::move(receiver), steadyClock());
+}
+
+void setBoardPlugged(bool plugged) {
+    if (const std::shared_ptr<Receiver> receiver = runningReceiver())
+        receiver->setPlugged(plugged);
+}
+
+void setSoundDelivering(bool delivering) {
+    if (const std::shared_ptr<Receiver> receiver = runningReceiver())
+        receiver->setDelivering(delivering);
 }
 
 BoardState boardState() {

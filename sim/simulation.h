@@ -34,4 +34,10 @@ struct BoardState {
 // The board of the running simulation (all zero when none was started).
 BoardState boardState();
 
+// Faults of the devices, for tests; startSimulation() clears them. The board unplugged (not
+// listed, its handles fail) and plugged back in (powered up afresh; handles opened before stay
+// dead); the sound card no longer delivering (every capture times out) and delivering again.
+void setBoardPlugged(bool plugged);
+void setSoundDelivering(bool delivering);
+
 }  // namespace sim

@@ -30,6 +30,10 @@ audio::CaptureResult SoundCard::capture(std::span<int16_t> interleaved,
         error_ = "the sound input is not open";
         return audio::CaptureResult::Failed;
     }
+    // A card that stopped delivering: the capture gets nothing, at once, so that tests need not
+    // wait out the time-out.
+    if (!receiver_->delivering())
+        return audio::CaptureResult::TimedOut;
     const LoSetting lo = receiver_->loSetting();
     const auto frames = static_cast<int64_t>(interleaved.size() / 2);
     if (receiver_->paced() && !pacer_.await(frames, timeout))

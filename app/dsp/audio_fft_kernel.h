@@ -22,6 +22,28 @@ using VecMask = int32_t __attribute__((vector_size(32)));
 using Int16x8 = int16_t __attribute__((vector_size(16)));
 using Int16Mask = int16_t __attribute__((vector_size(16)));
 
+// Lanes of two vectors picked by constant indices (0 .. 2n - 1, the second vector's from n on),
+// into `out`. GCC takes the indices as a vector, clang as constants.
+template <typename V>
+struct MaskOf;
+template <>
+struct MaskOf<Vec> {
+    using type = VecMask;
+};
+template <>
+struct MaskOf<Int16x8> {
+    using type = Int16Mask;
+};
+
+template <int... Lanes, typename V>
+[[gnu::always_inline]] inline void shuffle(V& out, const V& a, const V& b) {
+#if defined(__clang__)
+    out = __builtin_shufflevector(a, b, Lanes...);
+#else
+    out = __builtin_shuffle(a, b, typename MaskOf<V>::type{Lanes...});
+#endif
+}
+
 constexpr int kPoints = 1024;
 constexpr int kTile = 64;
 
@@ -64,21 +86,19 @@ constexpr int reverse4(int v) {
 [[gnu::always_inline]] inline void transpose(Vec (&v)[8]) {
     Vec t[8];
     for (int p = 0; p < 8; p += 2) {
-        t[p] = __builtin_shuffle(v[p], v[p + 1], VecMask{0, 8, 1, 9, 4, 12, 5, 13});
-        t[p + 1] = __builtin_shuffle(v[p], v[p + 1], VecMask{2, 10, 3, 11, 6, 14, 7, 15});
+        shuffle<0, 8, 1, 9, 4, 12, 5, 13>(t[p], v[p], v[p + 1]);
+        shuffle<2, 10, 3, 11, 6, 14, 7, 15>(t[p + 1], v[p], v[p + 1]);
     }
     Vec u[8];
     for (int p = 0; p < 8; p += 4) {
         for (int q = 0; q < 2; ++q) {
-            u[p + 2 * q] =
-                __builtin_shuffle(t[p + q], t[p + q + 2], VecMask{0, 1, 8, 9, 4, 5, 12, 13});
-            u[p + 2 * q + 1] =
-                __builtin_shuffle(t[p + q], t[p + q + 2], VecMask{2, 3, 10, 11, 6, 7, 14, 15});
+            shuffle<0, 1, 8, 9, 4, 5, 12, 13>(u[p + 2 * q], t[p + q], t[p + q + 2]);
+            shuffle<2, 3, 10, 11, 6, 7, 14, 15>(u[p + 2 * q + 1], t[p + q], t[p + q + 2]);
         }
     }
     for (int p = 0; p < 4; ++p) {
-        v[p] = __builtin_shuffle(u[p], u[p + 4], VecMask{0, 1, 2, 3, 8, 9, 10, 11});
-        v[p + 4] = __builtin_shuffle(u[p], u[p + 4], VecMask{4, 5, 6, 7, 12, 13, 14, 15});
+        shuffle<0, 1, 2, 3, 8, 9, 10, 11>(v[p], u[p], u[p + 4]);
+        shuffle<4, 5, 6, 7, 12, 13, 14, 15>(v[p + 4], u[p], u[p + 4]);
     }
 }
 
@@ -86,21 +106,19 @@ constexpr int reverse4(int v) {
 [[gnu::always_inline]] inline void transpose(Int16x8 (&v)[8]) {
     Int16x8 a[8];
     for (int p = 0; p < 8; p += 2) {
-        a[p] = __builtin_shuffle(v[p], v[p + 1], Int16Mask{0, 8, 1, 9, 2, 10, 3, 11});
-        a[p + 1] = __builtin_shuffle(v[p], v[p + 1], Int16Mask{4, 12, 5, 13, 6, 14, 7, 15});
+        shuffle<0, 8, 1, 9, 2, 10, 3, 11>(a[p], v[p], v[p + 1]);
+        shuffle<4, 12, 5, 13, 6, 14, 7, 15>(a[p + 1], v[p], v[p + 1]);
     }
     Int16x8 b[8];
     for (int p = 0; p < 8; p += 4) {
         for (int q = 0; q < 2; ++q) {
-            b[p + 2 * q] =
-                __builtin_shuffle(a[p + q], a[p + q + 2], Int16Mask{0, 1, 8, 9, 2, 3, 10, 11});
-            b[p + 2 * q + 1] =
-                __builtin_shuffle(a[p + q], a[p + q + 2], Int16Mask{4, 5, 12, 13, 6, 7, 14, 15});
+            shuffle<0, 1, 8, 9, 2, 3, 10, 11>(b[p + 2 * q], a[p + q], a[p + q + 2]);
+            shuffle<4, 5, 12, 13, 6, 7, 14, 15>(b[p + 2 * q + 1], a[p + q], a[p + q + 2]);
         }
     }
     for (int p = 0; p < 4; ++p) {
-        v[2 * p] = __builtin_shuffle(b[p], b[p + 4], Int16Mask{0, 1, 2, 3, 8, 9, 10, 11});
-        v[2 * p + 1] = __builtin_shuffle(b[p], b[p + 4], Int16Mask{4, 5, 6, 7, 12, 13, 14, 15});
+        shuffle<0, 1, 2, 3, 8, 9, 10, 11>(v[2 * p], b[p], b[p + 4]);
+        shuffle<4, 5, 6, 7, 12, 13, 14, 15>(v[2 * p + 1], b[p], b[p + 4]);
     }
 }
 

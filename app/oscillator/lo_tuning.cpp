@@ -4,6 +4,7 @@
 
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
+#include "text/excerpt.h"
 
 namespace velmora {
 
@@ -70,9 +71,9 @@ std::optional<double> Oscillator::loNumber() {
     const std::string& text = panel_.text("Text2");
     std::optional<double> lo = loValueOf(text);
     if (!lo) {
-        ctx_.host.messageBox(
-            "The LO frequency \"" + text + "\" is not a number. The oscillator was not changed.",
-            kWindowTitle, MessageIcon::Exclamation);
+        ctx_.host.messageBox("The LO frequency " + text::excerpt(text) +
+                                 " is not a number. The oscillator was not changed.",
+                             kWindowTitle, MessageIcon::Exclamation);
     }
     return lo;
 }

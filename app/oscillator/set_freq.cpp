@@ -4,6 +4,7 @@
 #include "core/control_ids.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
+#include "text/excerpt.h"
 
 namespace velmora {
 
@@ -111,8 +112,8 @@ void Oscillator::Command20_Click() {
         // anywhere; it keeps its frequency and the user is told once per bad text.
         if (badLoText_ != panel_.text("Text2")) {
             badLoText_ = panel_.text("Text2");
-            ctx_.host.messageBox("The LO frequency \"" + badLoText_ +
-                                     "\" is not a number. The oscillator was not changed.",
+            ctx_.host.messageBox("The LO frequency " + text::excerpt(badLoText_) +
+                                     " is not a number. The oscillator was not changed.",
                                  kWindowTitle, MessageIcon::Exclamation);
         }
         return;

@@ -5,6 +5,7 @@
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
+#include "text/excerpt.h"
 
 namespace velmora {
 
@@ -36,7 +37,7 @@ bool Sweep::stepLo() {
         const std::string text = panel_.text("Text2");
         ctx_.acquisition().btnStop_Click();
         ctx_.host.messageBox(
-            "The LO frequency \"" + text + "\" is not a number. The sweep was stopped.",
+            "The LO frequency " + text::excerpt(text) + " is not a number. The sweep was stopped.",
             kWindowTitle, MessageIcon::Exclamation);
         return false;
     }

@@ -268,14 +268,18 @@ void MouseInput::reportRange() {
     site_.fireEvent(dispid::kChartChangedEvent, args);
 }
 
-void MouseInput::invertOffsetIndicator(int x, int y) {
-    const int y0 = state_.dragStartY;
+void MouseInput::invertOffsetIndicator(int x32, int y32) {
+    // In 64 bits: a position near the int limits must not overflow (mouse capture reports
+    // positions far outside the window).
+    const int64_t x = x32;
+    const int64_t y = y32;
+    const int64_t y0 = state_.dragStartY;
     if (y == y0) {
         invertSegments({{x - 20, y0, x + 20, y0}});
         return;
     }
-    const int head = y < y0 ? 4 : -4;  // the head points toward the dragged position
-    if (std::abs(int64_t{y} - y0) > 5) {
+    const int64_t head = y < y0 ? 4 : -4;  // the head points toward the dragged position
+    if (std::abs(y - y0) > 5) {
         invertSegments({{x - 20, y0, x + 20, y0},
                         {x, y0, x, y},
                         {x - 10, y, x + 10, y},
@@ -293,8 +297,15 @@ void MouseInput::invertCursorLine(int x) {
 void MouseInput::invertSegments(std::initializer_list<Segment> segments) {
     raster::Bitmap& window = site_.window();
     raster::Painter painter(window);
+    // Far outside any window a coordinate is pulled in to a bound that still fits an int: the
+    // visible part of a horizontal or vertical line stays the same, and the short arrow-head
+    // strokes are invisible there anyway.
+    const auto fit = [](int64_t v) {
+        constexpr int64_t kBound = int64_t{1} << 30;
+        return static_cast<int>(std::clamp(v, -kBound, kBound));
+    };
     for (const Segment& s : segments) {
-        painter.invertLine(s.x1, s.y1, s.x2, s.y2);
+        painter.invertLine(fit(s.x1), fit(s.y1), fit(s.x2), fit(s.y2));
     }
     site_.invalidate(window.rect());
 }

@@ -33,7 +33,7 @@ class MouseInput {
     void invertOffsetIndicator(int x, int y);
     void invertCursorLine(int x);
     struct Segment {
-        int x1, y1, x2, y2;
+        int64_t x1, y1, x2, y2;
     };
     void invertSegments(std::initializer_list<Segment> segments);
 

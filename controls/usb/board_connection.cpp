@@ -93,7 +93,12 @@ void BoardConnection::sendRequest(uint8_t code, int value) {
     std::vector<uint8_t> report(outLen_, 0);
     const size_t carried = std::min(outData_.size(), report.size() - 1);
     std::copy_n(outData_.begin(), carried, report.begin() + 1);
-    transport_->writeReport(writeHandle_, report);
+    if (!transport_->writeReport(writeHandle_, report)) {
+        // Unplugged: the handles are dead. The board is lost, so the next operation looks for
+        // it again and finds it once it is plugged back in.
+        closeHandles();
+        devFound_ = false;
+    }
 }
 
 std::vector<uint8_t> BoardConnection::readBuffer() const {

@@ -27,7 +27,8 @@ enum RequestCode : uint8_t {
 inline constexpr int kReadTimeoutMs = 6000;
 
 // Finding the board among the HID interfaces, and one report at a time to and from it.
-// Nothing here reports a failure: a missing board makes writes no-ops and reads 0.
+// Nothing here reports a failure: a missing board makes writes no-ops and reads 0, and a board
+// found lost (a failed write, a read that times out) is looked for again by the next operation.
 class BoardConnection {
   public:
     // Gives the HID transport to use, or nullptr when none is to be had; asked at each
@@ -47,7 +48,7 @@ class BoardConnection {
     // ReadCaps: the report lengths of the open board.
     void readCaps();
     // A request with its code and value in one output report. A value outside 0..255 raises
-    // Overflow before anything is sent.
+    // Overflow before anything is sent. A write that fails loses the board.
     void sendRequest(uint8_t code, int value);
     // ReportByte of one input report, waiting at most kReadTimeoutMs; a time-out loses the board.
     uint8_t waitedRead();

@@ -68,8 +68,11 @@ class PcmDevice : public CaptureDevice {
 
 class AlsaSoundInput : public SoundInput {
   public:
-    AlsaSoundInput(std::string device, std::optional<std::string> configText)
-        : device_(std::move(device)), configText_(std::move(configText)) {}
+    AlsaSoundInput(std::string device, std::optional<std::string> configText,
+                   CaptureDeviceFilter filter)
+        : device_(std::move(device)),
+          configText_(std::move(configText)),
+          filter_(std::move(filter)) {}
     ~AlsaSoundInput() override { close(); }
 
     bool open(int sampleRate) override {
@@ -107,9 +110,11 @@ class AlsaSoundInput : public SoundInput {
             error_ = "The sound input is not open";
             return CaptureResult::Failed;
         }
-        PcmDevice device(pcm_);
-        device.startIfPrepared();
+        PcmDevice pcmDevice(pcm_);
+        pcmDevice.startIfPrepared();
         discardWaitingFrames();
+        const std::unique_ptr<CaptureDevice> filtered = filter_ ? filter_(pcmDevice) : nullptr;
+        CaptureDevice& device = filtered ? *filtered : pcmDevice;
         const CaptureOutcome outcome = captureFrames(
             device, interleaved, deadline, [] { return std::chrono::steady_clock::now(); });
         if (outcome.result == CaptureResult::Failed) {
@@ -223,6 +228,7 @@ class AlsaSoundInput : public SoundInput {
 
     std::string device_;
     std::optional<std::string> configText_;
+    CaptureDeviceFilter filter_;
     ConfigPtr config_;
     snd_pcm_t* pcm_ = nullptr;
     std::string error_;
@@ -231,12 +237,14 @@ class AlsaSoundInput : public SoundInput {
 }  // namespace
 
 std::unique_ptr<SoundInput> makeAlsaSoundInput(std::string device) {
-    return std::make_unique<AlsaSoundInput>(std::move(device), std::nullopt);
+    return std::make_unique<AlsaSoundInput>(std::move(device), std::nullopt, nullptr);
 }
 
 std::unique_ptr<SoundInput> makeAlsaSoundInputFromConfig(std::string configText,
-                                                         std::string pcmName) {
-    return std::make_unique<AlsaSoundInput>(std::move(pcmName), std::move(configText));
+                                                         std::string pcmName,
+                                                         CaptureDeviceFilter filter) {
+    return std::make_unique<AlsaSoundInput>(std::move(pcmName), std::move(configText),
+                                            std::move(filter));
 }
 
 }  // namespace audio

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,55 @@ TEST_F(AlsaFileInputTest, SuccessiveCapturesDeliverTheSamplesInOrder) {
         }
         input->close();
     }
+}
+
+// The file plugin never overruns; this device makes chosen reads fail as an overrun does and
+// passes everything else, the recovery included, to the PCM's own device.
+class Overruns : public CaptureDevice {
+  public:
+    struct Plan {
+        int readsBeforeOverrun = 0;  // -1: no more overruns
+        int recoveries = 0;
+    };
+    Overruns(CaptureDevice& pcm, Plan& plan) : pcm_(pcm), plan_(plan) {}
+
+    int wait(int milliseconds) override { return pcm_.wait(milliseconds); }
+    long available() override { return pcm_.available(); }
+    long read(int16_t* interleaved, unsigned long frames) override {
+        if (plan_.readsBeforeOverrun == 0) {
+            plan_.readsBeforeOverrun = -1;
+            return -EPIPE;
+        }
+        if (plan_.readsBeforeOverrun > 0)
+            --plan_.readsBeforeOverrun;
+        return pcm_.read(interleaved, frames);
+    }
+    int recover(int error) override {
+        ++plan_.recoveries;
+        return pcm_.recover(error);
+    }
+
+  private:
+    CaptureDevice& pcm_;
+    Plan& plan_;
+};
+
+TEST_F(AlsaFileInputTest, AnOverrunIsRecoveredAndTheCaptureGoesOnWithoutAnError) {
+    Overruns::Plan plan{.readsBeforeOverrun = 1};
+    input = makeAlsaSoundInputFromConfig(
+        "pcm.capture { type file slave.pcm { type null } file \"/dev/null\" infile \"" +
+            infile.string() + "\" format raw }",
+        "capture", [&](CaptureDevice& pcm) { return std::make_unique<Overruns>(pcm, plan); });
+    ASSERT_TRUE(input->open(48000)) << input->lastError();
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::vector<int16_t> expected = frames(1 + 1024 * pass, kBufferSamples);
+        append(expected);
+        input->start();
+        ASSERT_EQ(input->capture(buffer, 1000ms), CaptureResult::Done) << "pass " << pass;
+        EXPECT_EQ(buffer, expected) << "pass " << pass;
+    }
+    EXPECT_EQ(plan.recoveries, 1);
+    EXPECT_EQ(input->lastError(), "");
 }
 
 TEST_F(AlsaFileInputTest, EndOfTheInfileLeavesSilenceNotTheEarlierBuffer) {

@@ -193,6 +193,26 @@ TEST_F(MouseTest, DragCentreIsLimited) {
     EXPECT_EQ(state().center[15], 262144);
 }
 
+// The indicator's arithmetic once overflowed 32 bits for a press near the int limits (the
+// captured mouse reports positions far outside the window).
+TEST_F(MouseTest, DragAtTheIntLimitsLeavesTheWindowAsItWas) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const raster::Bitmap shown = window();
+    const std::pair<int, int> presses[][2] = {
+        {{kMax, 50}, {kMax, 60}},
+        {{kMin, 50}, {kMin, kMin}},
+        {{20, kMax}, {kMin, kMax - 3}},
+        {{kMax - 5, kMin}, {kMax, kMax}},
+    };
+    for (const auto& [press, move] : presses) {
+        mouse(MouseAction::Press, LeftButton, press.first, press.second);
+        mouse(MouseAction::Move, 0, move.first, move.second);
+        mouse(MouseAction::Release, LeftButton, move.first, move.second);
+        EXPECT_TRUE(samepixels(window(), shown)) << press.first << "," << press.second;
+    }
+}
+
 TEST_F(MouseTest, DoubleClicksAndWheelRescale) {
     mouse(MouseAction::DoubleClick, RightButton, 10, 10);
     EXPECT_EQ(lastChartChanged(), std::make_pair(8192, 24574));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,8 +69,10 @@ class SimWindow : public ::testing::Test {
         std::filesystem::remove_all(folder_);
     }
 
-    // Starts the simulation on `scene`, then the window, which loads the board at start-up.
-    void start(const sim::Scene& scene) {
+    // Starts the simulation on `scene`, then the window, which loads the board at start-up. The
+    // sound input is the simulated card unless `soundInput` makes another.
+    void start(const sim::Scene& scene,
+               std::function<std::unique_ptr<audio::SoundInput>()> soundInput = {}) {
         sim::startSimulation(scene, false);
         const std::string binFolder =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
@@ -78,8 +81,10 @@ class SimWindow : public ::testing::Test {
         waterfallLines =
             std::make_unique<CountingDispatch>(handles.Nimbrel1, velmora::dispid::waterfall::Chart);
         handles.Nimbrel1 = waterfallLines.get();
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, handles, host, [] { return sim::makeSoundInput(); }, folder_.string());
+        if (!soundInput)
+            soundInput = [] { return sim::makeSoundInput(); };
+        window = std::make_unique<velmora::MainWindow>(*panel, handles, host, std::move(soundInput),
+                                                       folder_.string());
         controls->connectEvents(&window->context().events);
         window->acquisition().Form_Load();
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;

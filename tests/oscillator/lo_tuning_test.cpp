@@ -148,6 +148,16 @@ TEST_F(MainWindowTest, StepOnALoThatIsNoNumberIsRefused) {
     EXPECT_TRUE(usb.calls.empty());
 }
 
+// The message quotes a short, escaped piece of the text, however long or odd the text is.
+TEST_F(MainWindowTest, ALongLoTextIsQuotedShort) {
+    load();
+    panel->setText("Text2", std::string(100000, '9') + "\x01");
+    panel->click("Command5");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The LO frequency \"" + std::string(32, '9') +
+                                         "\"... is not a number. The oscillator was not changed.");
+}
+
 TEST_F(MainWindowTest, MemoriesKeepTheTextAsTyped) {
     load();
     // Start-up writes the memories in the plain form of a Single.

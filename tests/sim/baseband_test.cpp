@@ -208,5 +208,18 @@ TEST(Baseband, DriftingSignalMovesWithRecordedTime) {
     EXPECT_NEAR(std::abs(toneAt(buffer, 64 * kBin + moved)), amplitudeOf(-6), 0.5);
 }
 
+// Scenes built in code are not checked against the scene file's ranges: a keying period whose
+// frame count does not fit a size_t once hung the generator, and a level beyond a double's
+// range gave samples that were not a number.
+TEST(Baseband, ValuesBeyondTheSceneRangesStillRecord) {
+    sim::Baseband keyed(quietScene({{kLo + 64 * kBin, -6, 0, 7.7e14}}));
+    const auto on = record(keyed, loAt(kLo));
+    EXPECT_NEAR(std::abs(toneAt(on, 64 * kBin)), amplitudeOf(-6), 0.5);
+
+    sim::Baseband loud(quietScene({{kLo + 64 * kBin, 7000, 0, 0}}));
+    for (const int16_t sample : record(loud, loAt(kLo)))
+        EXPECT_TRUE(sample == 0 || std::abs(sample) >= 32767) << sample;
+}
+
 }  // namespace
 }  // namespace simtest

@@ -68,6 +68,16 @@ TEST(Scene, BadLinesAreReportedWithFileAndLineNumber) {
         {"crystal 1e8\nnoise -70\ncrystal 2e7\n",
          "test.scene:3: crystal given twice (first on line 1)"},
         {"noise inf\n", "test.scene:1: noise \"inf\" is not a number"},
+        // Values a real scene cannot use: each of these once hung or broke the simulation.
+        {"signal 7003000 -30 keying 7.7e14\n", "test.scene:1: keying period must be at most"},
+        {"signal 7003000 -30 keying 1e-9\n", "test.scene:1: keying period must be at least"},
+        {"noise 6166\n", "test.scene:1: noise must be from -200 to 20 dBFS"},
+        {"dc 6166\n", "test.scene:1: dc must be from -200 to 20 dBFS"},
+        {"signal 7003000 6166\n", "test.scene:1: level must be from -200 to 20 dBFS"},
+        {"signal 7003000 -201\n", "test.scene:1: level must be from -200 to 20 dBFS"},
+        {"signal 1.5e9 -30\n", "test.scene:1: frequency must be at most 1e+09 Hz"},
+        {"crystal 1e300\n", "test.scene:1: crystal must be at most 1e+09 Hz"},
+        {"signal 7003000 -30 drift 1e300\n", "test.scene:1: drift must be from -1000 to 1000"},
     };
     for (const BadScene& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,6 +87,39 @@ TEST(Scene, BadLinesAreReportedWithFileAndLineNumber) {
         } catch (const sim::SceneError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// A message quotes a short piece of the offending word, escaped: a huge one-word scene once
+// wrote the whole word to the terminal, and binary bytes were echoed raw.
+TEST(Scene, MessagesQuoteAShortEscapedPieceOfTheWord) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {std::string(10'000'000, 'x'),
+         "test.scene:1: unknown keyword \"" + std::string(32, 'x') + "\"... (signal"},
+        {std::string("signal 7e6 \x1B[2J\0\xFF", 17), "level \"\\x1B[2J\\x00\\xFF\" is not"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const sim::SceneError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+            EXPECT_LT(what.size(), 200u);
+        }
+    }
+}
+
+TEST(Scene, AFolderIsReportedAsOne) {
+    try {
+        sim::loadScene(testing::TempDir());
+        FAIL() << "no error";
+    } catch (const sim::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find(": cannot be read: it is a folder"), std::string::npos)
+            << e.what();
     }
 }
 

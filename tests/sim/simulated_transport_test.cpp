@@ -122,5 +122,24 @@ TEST_F(SimulatedTransportTest, MalformedReportsAndClosedHandlesAreRefused) {
     EXPECT_EQ(receiver->boardState().port0, 0);
 }
 
+TEST_F(SimulatedTransportTest, UnpluggedBoardIsGoneAndComesBackAfreshOnNewHandles) {
+    ASSERT_TRUE(transport.writeReport(writeHandle, request(1, 0x5A)));
+    receiver->setPlugged(false);
+    EXPECT_TRUE(transport.listInterfaces().empty());
+    EXPECT_FALSE(transport.writeReport(writeHandle, request(1, 0x11)));
+    EXPECT_FALSE(transport.attributes(writeHandle));
+    EXPECT_EQ(transport.open(sim::SimulatedTransport::kPath, hid::OpenMode::Blocking),
+              hid::kInvalidHandle);
+
+    receiver->setPlugged(true);
+    EXPECT_EQ(receiver->boardState().port0, 0) << "powered up afresh";
+    EXPECT_FALSE(transport.writeReport(writeHandle, request(1, 0x22))) << "an old handle";
+    const hid::Handle fresh =
+        transport.open(sim::SimulatedTransport::kPath, hid::OpenMode::Blocking);
+    ASSERT_NE(fresh, hid::kInvalidHandle);
+    EXPECT_TRUE(transport.writeReport(fresh, request(1, 0x33)));
+    EXPECT_EQ(receiver->boardState().port0, 0x33);
+}
+
 }  // namespace
 }  // namespace simtest

@@ -69,6 +69,10 @@ TEST(SoundCard, RecordsOnlyWhenOpenAndAt48000Hz) {
     EXPECT_FALSE(card.isOpen());
     ASSERT_TRUE(card.open(48000));
     EXPECT_EQ(card.capture(buffer, 1000ms), audio::CaptureResult::Done);
+    receiver->setDelivering(false);  // a card that stops delivering times out at once
+    EXPECT_EQ(card.capture(buffer, 1000ms), audio::CaptureResult::TimedOut);
+    receiver->setDelivering(true);
+    EXPECT_EQ(card.capture(buffer, 1000ms), audio::CaptureResult::Done);
     card.close();
     EXPECT_FALSE(card.isOpen());
     EXPECT_EQ(card.capture(buffer, 1000ms), audio::CaptureResult::Failed);

@@ -185,7 +185,7 @@ TEST_F(UsbControlTest, FailedWaitKeepsHandlesUntilTheNextDiscovery) {
 TEST_F(UsbControlTest, BoardUnpluggedBetweenCalls) {
     ASSERT_TRUE(find());
     hid.interface("board").present = false;
-    wrP0(5);  // the write fails, silently
+    wrP0(5);  // the write fails, silently, and loses the board
     EXPECT_TRUE(hid.writes.empty());
     EXPECT_EQ(call(dispid::RD_P1).i2(), 0);  // the read fails: the board is lost
     EXPECT_EQ(call(dispid::RD_P0).type(), VarType::Empty);
@@ -195,6 +195,25 @@ TEST_F(UsbControlTest, BoardUnpluggedBetweenCalls) {
     hid.interface("board").present = true;
     wrP0(6);
     EXPECT_EQ(reports(), std::vector<Report>{request(1, 6)});
+}
+
+// The analyzer only writes: a board unplugged and plugged back in must be found again through
+// the failed writes alone.
+TEST_F(UsbControlTest, FailedWriteLosesTheBoardSoAWriterFindsItAgain) {
+    ASSERT_TRUE(find());
+    hid.interface("board").present = false;
+    wrP0(5);
+    EXPECT_EQ(hid.openHandles(), 0u);  // the dead handles are closed at once
+    const int enumerations = hid.enumerations;
+    wrP0(6);  // absent: each write looks for it once and sends nothing
+    wrP0(7);
+    EXPECT_EQ(hid.enumerations, enumerations + 2);
+    EXPECT_TRUE(hid.writes.empty());
+
+    hid.interface("board").present = true;
+    wrP0(8);
+    EXPECT_EQ(reports(), std::vector<Report>{request(1, 8)});
+    EXPECT_EQ(hid.openHandles(), 2u);
 }
 
 TEST_F(UsbControlTest, DestroyingTheControlClosesItsHandles) {

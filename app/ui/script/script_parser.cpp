@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "text/excerpt.h"
 #include "ui/script/script.h"
 
 namespace velmora::script {
@@ -26,7 +27,8 @@ char escaped(char c) {
         case 't':
             return '\t';
         default:
-            throw std::invalid_argument(std::string("bad quoting: unknown escape \\") + c);
+            throw std::invalid_argument("bad quoting: unknown escape \\" +
+                                        text::escaped(std::string_view(&c, 1)));
     }
 }
 
@@ -62,7 +64,7 @@ const VerbForm& verbForm(const std::string& word) {
         if (form.name == word)
             return form;
     }
-    throw std::invalid_argument("unknown verb " + quote(word));
+    throw std::invalid_argument("unknown verb " + text::excerpt(word));
 }
 
 // A whole number from 1 to `max` written in plain digits.
@@ -71,8 +73,8 @@ long long wholeNumber(std::string_view text, long long max, const std::string& w
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > max) {
-        throw std::invalid_argument(what + " " + quote(text) + " is not a whole number from 1 to " +
-                                    std::to_string(max));
+        throw std::invalid_argument(what + " " + text::excerpt(text) +
+                                    " is not a whole number from 1 to " + std::to_string(max));
     }
     return value;
 }
@@ -93,7 +95,7 @@ std::chrono::milliseconds duration(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(number.data(), end, value);
     if (number.empty() || ec != std::errc() || ptr != end || value < 0 || value > kDayMs / scale) {
         throw std::invalid_argument(
-            "duration " + quote(text) +
+            "duration " + text::excerpt(text) +
             " is not milliseconds (500, 500ms) or seconds (2s) up to a day");
     }
     return std::chrono::milliseconds(value * scale);
@@ -103,7 +105,7 @@ void controlAndProperty(std::string_view word, Command& command) {
     const size_t dot = word.rfind('.');
     if (dot == std::string_view::npos || dot == 0) {
         throw std::invalid_argument(
-            quote(word) + " is not NAME.PROPERTY (caption, text, value, enabled, checked)");
+            text::excerpt(word) + " is not NAME.PROPERTY (caption, text, value, enabled, checked)");
     }
     command.control = std::string(word.substr(0, dot));
     const std::string_view property = word.substr(dot + 1);
@@ -113,7 +115,7 @@ void controlAndProperty(std::string_view word, Command& command) {
             return;
         }
     }
-    throw std::invalid_argument("unknown property " + quote(property) +
+    throw std::invalid_argument("unknown property " + text::excerpt(property) +
                                 " (caption, text, value, enabled, checked)");
 }
 
@@ -124,7 +126,7 @@ int coordinate(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || value < -32768 || value > 32767) {
-        throw std::invalid_argument("coordinate " + quote(text) +
+        throw std::invalid_argument("coordinate " + text::excerpt(text) +
                                     " is not a whole number from -32768 to 32767");
     }
     return value;
@@ -140,7 +142,7 @@ MouseLine mouseLine(const std::vector<std::string>& words) {
     } else if (words[2] == "release") {
         line.step = MouseStep::Release;
     } else {
-        throw std::invalid_argument("unknown mouse action " + quote(words[2]) +
+        throw std::invalid_argument("unknown mouse action " + text::excerpt(words[2]) +
                                     " (press, move or release)");
     }
     line.x = coordinate(words[3]);
@@ -154,7 +156,7 @@ MouseLine mouseLine(const std::vector<std::string>& words) {
     for (; i < words.size(); ++i) {
         bool& key = words[i] == "shift" ? line.shift : line.ctrl;
         if ((words[i] != "shift" && words[i] != "ctrl") || key) {
-            throw std::invalid_argument(quote(words[i]) +
+            throw std::invalid_argument(text::excerpt(words[i]) +
                                         " is not a button (left, right) followed by keys "
                                         "(shift, ctrl), each once");
         }
@@ -215,7 +217,7 @@ Command parseCommand(const std::vector<std::string>& words) {
                 }
             }
             if (!known) {
-                throw std::invalid_argument("unknown picture " + quote(words[1]) +
+                throw std::invalid_argument("unknown picture " + text::excerpt(words[1]) +
                                             " (window, chart or waterfall)");
             }
             if (words[2].empty())

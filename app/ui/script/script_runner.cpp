@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/dds_clock_panel.h"
+#include "text/excerpt.h"
 
 namespace velmora::script {
 
@@ -121,7 +122,7 @@ void checkCommand(const Command& command, const PanelModel& panel) {
     const std::unique_ptr<PanelModel> design = address.dialog ? address.dialog->design() : nullptr;
     const PanelModel& window = design ? *design : panel;
     if (!window.has(address.control))
-        throw ScriptError(command.line, "unknown control " + name);
+        throw ScriptError(command.line, "unknown control " + text::name(name));
     const ControlKind kind = window.control(address.control).kind;
     switch (command.verb) {
         case Verb::Set:

@@ -142,6 +142,31 @@ TEST(ParseScript, TheFirstBadLineIsReportedWithItsNumber) {
     }
 }
 
+// An offending word is quoted short and escaped: a NUL byte once cut the message short, and a
+// huge word was repeated whole.
+TEST(ParseScript, ErrorsQuoteAShortEscapedPieceOfTheWord) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {std::string("wait 5\0s", 8), R"(duration "5\x00s" is not)"},
+        {"start \x1B[31m", R"(pass count "\x1B[31m" is not)"},
+        {"set Text2 \"\\\x01\"", R"(unknown escape \\x01)"},
+        {"wait " + std::string(1'000'000, '9'),
+         "duration \"" + std::string(32, '9') + "\"... is not"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseScript(c.line, "t.script");
+            ADD_FAILURE() << "no error for " << c.line.substr(0, 40);
+        } catch (const ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+            EXPECT_LT(what.size(), 200u);
+        }
+    }
+}
+
 TEST(ReadScript, AFileThatCannotBeReadIsAnErrorOfTheWholeScript) {
     const auto missing = std::filesystem::temp_directory_path() / "velmora-no-such.script";
     std::filesystem::remove(missing);

@@ -1,0 +1,24 @@
+// The rigctl-protocol command set as a network client reaches it: whatever bytes arrive on a
+// connection, cut into request lines and answered on the main window.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_window.h"
+#include "remote/remote_session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzzing::AppWindow app;
+    static std::vector<std::string> later;
+    static velmora::remote::RigControl rig(app.window().context(),
+                                           [](std::string control) { later.push_back(control); });
+    velmora::remote::RemoteSession session(rig);
+    // In two pieces, as a slow client sends them.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    session.receive(bytes.substr(0, size / 2));
+    session.receive(bytes.substr(size / 2));
+    later.clear();
+    app.forget();
+    return 0;
+}
