@@ -17,8 +17,7 @@ namespace velmora::ui {
 // this thread; closing the window runs Form_Unload.
 class MainWindowView : public QMainWindow {
   public:
-    MainWindowView(PanelModel& panel, MainWindow& logic, LoadedControls& controls,
-                   QtHost& host);
+    MainWindowView(PanelModel& panel, MainWindow& logic, LoadedControls& controls, QtHost& host);
     ~MainWindowView() override;
 
     PanelWidgets& widgets() { return *widgets_; }

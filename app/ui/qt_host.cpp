@@ -12,9 +12,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "ui/window_pictures.h"
 #include "core/panel_model.h"
 #include "ui/dds_clock_dialog.h"
+#include "ui/window_pictures.h"
 
 namespace velmora::ui {
 

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "dsp/audio_fft.h"
 #include "dsp/averaging.h"
 #include "dsp/bin_to_level.h"
 #include "dsp/fft_window.h"
-#include "dsp/audio_fft.h"
 #include "plain_fft1024.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/png_file.h"
 #include "program_waterfall.h"
+#include "raster/png_file.h"
 #include "synthetic_traces.h"
 
 namespace {

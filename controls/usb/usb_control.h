@@ -4,8 +4,8 @@
 
 #include "automation/control.h"
 #include "hid/sleeper.h"
-#include "usb/operations.h"
 #include "usb/board_connection.h"
+#include "usb/operations.h"
 
 namespace usb {
 

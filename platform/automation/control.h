@@ -52,7 +52,7 @@ struct AboutBoxInfo {
 
 // The container's side of a hosted control.
 class Site {
-public:
+  public:
     virtual ~Site() = default;
 
     // The control's window: a bitmap of the client size that the site owns and shows.
@@ -78,7 +78,7 @@ public:
 
 // A hosted control: a Dispatch plus the window callbacks and the stored-state exchange.
 class Control : public Dispatch {
-public:
+  public:
     // The client size changed (the site's window bitmap already has the new size).
     virtual void onSize(int width, int height) = 0;
     // Repaint the given part of the window.

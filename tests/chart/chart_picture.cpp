@@ -9,8 +9,8 @@
 
 #include "chart/corvane_ctrl.h"
 #include "fake_site.h"
-#include "raster/png_file.h"
 #include "program_config.h"
+#include "raster/png_file.h"
 
 namespace {
 

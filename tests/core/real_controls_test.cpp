@@ -34,8 +34,7 @@ class RealControls : public ::testing::Test {
         board.interfaces.push_back({"/dev/hidraw-test"});
         hid::registerTransport("core-test",
                                [this] { return std::make_unique<usbtest::FakeHidRef>(board); });
-        controls =
-            std::make_unique<velmora::LoadedControls>(host, programFolder(), "core-test");
+        controls = std::make_unique<velmora::LoadedControls>(host, programFolder(), "core-test");
         window = std::make_unique<velmora::MainWindow>(
             *panel, controls->controls(), host,
             [this] { return std::make_unique<FakeSoundInput>(sound); }, programFolder());

@@ -78,7 +78,7 @@ TEST_F(HoldsAndMarkers, HoldsRestartWhenTheSpanOrTheStartChanges) {
 
 TEST_F(HoldsAndMarkers, SweepUnderWayHoldsOnlyThePointsItHasReached) {
     panel->click("chkMaxHold");
-    panel->click("Option20");  // 64 points a step
+    panel->click("Option20");           // 64 points a step
     panel->setCheckValue("Check5", 0);  // the same tone in every buffer is no image
     pass(toneBuffer(10, 20000));
     pass(toneBuffer(10, 20000));

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dsp/fft_window.h"
 #include "dsp/audio_fft.h"
+#include "dsp/fft_window.h"
 
 namespace {
 
