@@ -12,39 +12,21 @@
 #include "core/main_panel.h"
 #include "ui/main_window_view.h"
 #include "ui/script/qt_script_platform.h"
+#include "ui/shown_window.h"
 
 namespace {
 
-// The window as the program builds it, on the real control libraries beside the test, with
-// the controls' events passed to the window's handlers, after start-up.
-struct Window {
-    Window()
-        : host(false),
-          panel(velmora::makeMainPanel()),
-          sound(std::make_shared<apptest::FakeSoundInput::Shared>()),
-          controls(host, QCoreApplication::applicationDirPath().toStdString(), "no-board"),
-          logic(
-              *panel, controls.controls(), host,
-              [this] { return std::make_unique<apptest::FakeSoundInput>(sound); },
-              folder.path().toStdString()),
-          view(*panel, logic, controls, host) {
+// The shown window with the controls' events passed to the window's handlers, after start-up.
+struct Window : uitest::ShownWindow {
+    Window() {
         controls.connectEvents(&logic.context().events);
         logic.acquisition().Form_Load();
-        view.show();
     }
     ~Window() { controls.connectEvents(nullptr); }
 
     QString shownCaption(const char* label) {
         return dynamic_cast<QLabel*>(view.widgets().widget(label))->text();
     }
-
-    QTemporaryDir folder;
-    velmora::ui::QtHost host;
-    std::unique_ptr<velmora::PanelModel> panel;
-    std::shared_ptr<apptest::FakeSoundInput::Shared> sound;
-    velmora::LoadedControls controls;
-    velmora::MainWindow logic;
-    velmora::ui::MainWindowView view;
 };
 
 }  // namespace

@@ -26,40 +26,19 @@
 #include "core/dds_clock_panel.h"
 #include "core/main_panel.h"
 #include "ui/dds_clock_dialog.h"
+#include "ui/shown_window.h"
 
 namespace {
 
 using velmora::ControlKind;
 using velmora::PanelControl;
 
-// The window as the program builds it, on the real control libraries beside the test (with no
-// board behind the USB control) and a sound input of prepared buffers.
-struct Window {
-    Window()
-        : host(false),
-          panel(velmora::makeMainPanel()),
-          sound(std::make_shared<apptest::FakeSoundInput::Shared>()),
-          controls(host, QCoreApplication::applicationDirPath().toStdString(), "no-board"),
-          logic(
-              *panel, controls.controls(), host,
-              [this] { return std::make_unique<apptest::FakeSoundInput>(sound); },
-              folder.path().toStdString()),
-          view(*panel, logic, controls, host) {
-        view.show();
-    }
-
+// The shown window, with a way to its widgets by kind.
+struct Window : uitest::ShownWindow {
     template <typename W>
     W* widget(const char* name) {
         return dynamic_cast<W*>(view.widgets().widget(name));
     }
-
-    QTemporaryDir folder;  // the program folder: the parameter file goes here
-    velmora::ui::QtHost host;
-    std::unique_ptr<velmora::PanelModel> panel;
-    std::shared_ptr<apptest::FakeSoundInput::Shared> sound;
-    velmora::LoadedControls controls;
-    velmora::MainWindow logic;
-    velmora::ui::MainWindowView view;
 };
 
 QString q(const std::string& text) {
