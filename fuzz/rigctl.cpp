@@ -11,8 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzing::AppWindow app;
     static std::vector<std::string> later;
-    static velmora::remote::RigControl rig(app.window().context(),
-                                           [](std::string control) { later.push_back(control); });
+    static velmora::remote::RigControl rig(
+        app.window().context(), app.window().oscillator(), app.window().sweep(),
+        app.window().acquisition(),
+        [](std::string control, std::function<void()>) { later.push_back(control); });
     velmora::remote::RemoteSession session(rig);
     // In two pieces, as a slow client sends them.
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,7 @@
 #include "core/loaded_controls.h"
 
+#include "core/control_names.h"
+
 #include <array>
 
 #include "automation/stored_state.h"
@@ -78,15 +80,15 @@ LoadedControls::LoadedControls(WindowHost& host, const std::string& folder,
     const automation::ControlLibrary& waterfallLibrary = open(kWaterfallLibrary);
 
     usb_ = std::make_unique<HostedControl>(
-        "USB1", host,
+        names::USB1, host,
         std::map<std::string, automation::Variant>{
             {"Hardware", automation::Variant::fromString(hardware)}});
     usb_->create(usbLibrary, "USB_ActiveX.USB", {}, 57, 65);
-    chart_ = std::make_unique<HostedControl>("Corvane1", host,
+    chart_ = std::make_unique<HostedControl>(names::Corvane1, host,
                                              std::map<std::string, automation::Variant>{});
     const std::vector<uint8_t> chartState = chartDesignState();
     chart_->create(chartLibrary, "CORVANE.CorvaneCtrl.1", chartState, 512, 261);
-    waterfall_ = std::make_unique<HostedControl>("Nimbrel1", host,
+    waterfall_ = std::make_unique<HostedControl>(names::Nimbrel1, host,
                                                  std::map<std::string, automation::Variant>{});
     const std::vector<uint8_t> waterfallState = waterfallDesignState();
     waterfall_->create(waterfallLibrary, "NIMBREL.NimbrelCtrl.1", waterfallState, 512, 177);

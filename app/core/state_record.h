@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/trace.h"
+
 namespace velmora {
 
-// The module-level variables of the main window, shared by every handler. Integer = int16_t,
-// Long = int32_t, Single = float, Double = double; Boolean flags are Integers holding -1 / 0.
-// Arrays keep their declared inclusive bounds (several are one element longer than used).
+// The module-level variables that two or more subsystems of the main window share. Integer =
+// int16_t, Long = int32_t, Single = float, Double = double; Boolean flags are Integers holding
+// -1 / 0. Arrays keep their declared inclusive bounds. What one subsystem alone uses lives in
+// that subsystem.
 struct StateRecord {
     using Integer = int16_t;
     using Long = int32_t;
@@ -19,87 +22,34 @@ struct StateRecord {
     template <size_t UpperBound>
     using SingleArray = std::array<Single, UpperBound + 1>;
 
-    // Acquisition and analysis.
-    Double Pi = 0;
+    // The processing state docalib runs next: written by acquisition (start-up, the narrow
+    // states) and the sweep (span selection, its states); read by the oscillator's offsets.
     Integer CalState = 0;
+    // 1 while the Run loop (or a scan) goes on: written by acquisition's run control and the
+    // scan; read by the sweep, the display, the remote commands and scripts.
     Integer RunFlag = 0;
-    Integer CapDone = 0;
+    // The sound input's rate: written by acquisition when it opens the input; read by the
+    // cursor readout.
     Long SampleRate = 0;
-    Long hWaveIn = 0;
-    Long WaveRc = 0;
-    IntegerArray<2048> RawBuf{};
-    IntegerArray<1024> Isamp{};
-    SingleArray<1024> FFTre{};
-    SingleArray<1024> FFTim{};
-    SingleArray<1024> WinHahn{};
-    SingleArray<1024> WinBlackman{};
-    SingleArray<1024> WinBlackHarris{};
-    std::string WinType;
-    IntegerArray<512> Spec{}, SpecAvg{};
-    IntegerArray<512> SegA{}, SegB{}, SegC{}, SegD{}, SegE{};
-    IntegerArray<512> SegAavg{}, SegBavg{}, SegCavg{}, SegDavg{}, SegEavg{};
-    IntegerArray<511> Disp{};
-    // Disp3(channel, point): channel 1 the reference, channel 2 the live trace. Stored with the
-    // channel index fastest, as the chart takes a (3, 512) array.
-    std::array<Integer, 3 * 512> Disp3{};
-    Single Mag = 0;
-    Single Pwr = 0;
-    Single PeakMag = 0;
-    Integer PeakBin = 0;
-    Integer PeakIdx = 0;
-    Double dBval = 0;
+    // Display units per dB: written by start-up; read by every level conversion.
     Single dBscale = 0;
-    Long Idx = 0;
-    Integer Cnt = 0;
 
-    // Wide-span sweep.
-    Integer SweepPt = 0;
-    Integer BinPos = 0;
-    Single PeakPos = 0;
-
-    // Oscillator: DDS settings and loading.
+    // The DDS clock: written by start-up, the parameter file and the DDS clock dialog; read by
+    // the oscillator and the band logger's range check.
     Single DDScrystal = 0;
     Integer DDSclkOpt = 0;
-    Double LoEntry = 0;
-    Integer LoInverted = 0;
-    Double DdsFreq = 0;
-    Double DdsStep = 0;
-    Double TuneWord = 0;
-    std::string TuneHex;
-    std::array<std::string, 4> TuneByte;
-    Integer WClk = 0;
-    Integer FqUd = 0;
-    Integer P1Word = 0;
-    Integer P0Word = 0;
-
-    // Attenuator.
-    Integer AttnData = 0;
-    Integer AttnLe = 0;
-    Integer AttnIdx = 0;
-    Integer AttnBit = 0;
-
-    // Memories, steps and harmonics.
+    // The LO of the parameter file and of a scan: written by start-up, the parameter file and
+    // the scan.
     Single LoValue = 0;
+    // The four LO memories: written by start-up and the parameter file.
     Single Mem1 = 0, Mem2 = 0, Mem3 = 0, Mem4 = 0;
-    Single LoCalc = 0;
-    std::string LoText;
-
-    // Scan for peak.
-    Single ScanFrom = 0;
-    Single ScanTo = 0;
-    Single ScanStep = 0;
-    Single ScanResume = 0;
+    // -1 while a scan waits for Next: written by start-up, Stop and the scan.
     Integer ScanNext = 0;
 
-    // Files.
-    std::string ParamPath;
-
-    // Help and About.
-    std::string MsgText;
-
-    Integer& disp3(int channel, int point) {
-        return Disp3[static_cast<size_t>(point) * 3 + channel];
-    }
+    // The trace the chart shows: written by the display when the chart takes a trace; read by
+    // the cursor readout, the markers, the reference, the spectrum files and the remote
+    // commands.
+    Trace Shown;
 };
 
 }  // namespace velmora

@@ -2,21 +2,14 @@
 #include <cmath>
 
 #include "core/control_ids.h"
+#include "core/control_names.h"
+#include "core/spans.h"
 #include "display/display.h"
 #include "numtext/numtext.h"
-#include "sweep/wide_spans.h"
 
 namespace velmora {
 
 namespace {
-
-// The narrow spans: 1, 2 and 4 times the sample rate over the 1024-point transform.
-struct NarrowSpan {
-    const char* option;
-    int32_t factor;
-};
-
-constexpr NarrowSpan kNarrowSpans[] = {{"Option6", 1}, {"Option7", 2}, {"Option8", 4}};
 
 // The only rate the program opens the sound input with.
 constexpr int32_t kCaptureRate = 48000;
@@ -24,21 +17,20 @@ constexpr int32_t kCaptureRate = 48000;
 }  // namespace
 
 std::optional<double> Display::columnOffsetHz(int32_t x) const {
-    for (const WideSpan& span : kWideSpans) {
-        if (!panel_.isSelected(span.option))
-            continue;
-        // The sweep's readout factors (23953 and 11953.1, not 24000 and 12000); whole ones as
-        // 32-bit integer products.
-        if (span.hertzPerPoint == std::floor(span.hertzPerPoint))
-            return static_cast<double>(x * static_cast<int32_t>(span.hertzPerPoint));
-        return x * span.hertzPerPoint;
-    }
     // The rate is set when the input is first opened; a trace loaded from a file before any
     // capture is still read at the rate it was captured with.
     const int32_t rate = st.SampleRate != 0 ? st.SampleRate : kCaptureRate;
-    for (const NarrowSpan& span : kNarrowSpans) {
-        if (panel_.isSelected(span.option))
-            return static_cast<double>(span.factor * x * rate) / 1024;
+    for (const SpanInfo& span : spans()) {
+        if (!panel_.isSelected(span.option))
+            continue;
+        // A narrow span: 1, 2 or 4 times the sample rate over the 1024-point transform.
+        if (!span.isWide())
+            return static_cast<double>(span.rateFactor * x * rate) / 1024;
+        // The sweep's readout factors (23953 and 11953.1, not 24000 and 12000); whole ones as
+        // 32-bit integer products.
+        if (span.readoutHzPerPoint == std::floor(span.readoutHzPerPoint))
+            return static_cast<double>(x * static_cast<int32_t>(span.readoutHzPerPoint));
+        return x * span.readoutHzPerPoint;
     }
     return std::nullopt;
 }
@@ -51,15 +43,17 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     if (x > chart.get(dispid::chart::Xmax).toI4() - 1)
         x = chart.get(dispid::chart::Xmax).toI4() - 1;
     // The trace has 512 points; a chart of another width reads the nearest one.
-    x = std::clamp<int32_t>(x, 0, static_cast<int32_t>(st.Disp.size()) - 1);
+    x = std::clamp<int32_t>(x, 0, Trace::kPoints - 1);
 
     const std::optional<double> offsetHz = columnOffsetHz(x);
     if (!offsetHz)
         return;
     cursorColumn_ = x;
-    const double f = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0) + *offsetHz;
-    const float L = static_cast<float>(st.Disp[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
-    panel_.setCaptionOf("Label18", numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));
+    const double f =
+        numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0) + *offsetHz;
+    const float L =
+        static_cast<float>(st.Shown.levels[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
+    panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));
 }
 
 }  // namespace velmora

@@ -25,6 +25,8 @@ void Display::bind(Bindings& b) {
     b.click("menuSaveWindowPng", [this] { menuSaveWindowPng_Click(); });
     b.click("menuSaveChartPng", [this] { menuSaveChartPng_Click(); });
     b.click("menuSaveWaterfallPng", [this] { menuSaveWaterfallPng_Click(); });
+    b.click("Command26", [this] { Command26_Click(); });
+    b.click("Check3", [this] { Check3_Click(); });
     b.click("chkMaxHold", [this] { chkMaxHold_Click(); });
     b.click("chkMinHold", [this] { chkMinHold_Click(); });
     b.click("cmdClearHold", [this] { cmdClearHold_Click(); });

@@ -6,16 +6,26 @@
 #include <string_view>
 #include <vector>
 
+#include "core/trace.h"
 #include "core/window_context.h"
 #include "display/trace_holds.h"
 
 namespace velmora {
 
-// The display interaction of the main window: the cursor readout of the locked chart, the look
-// of the waterfall, clipboard copies and PNG pictures of the displays, Help and About.
-class Display {
+// The display of the main window: the one writer of the chart's traces (the live trace, the
+// reference, the holds, the markers), the cursor readout of the locked chart, the look of the
+// waterfall, clipboard copies and PNG pictures of the displays, Help and About.
+class Display : public TraceSink {
   public:
     explicit Display(WindowContext& context);
+
+    // A trace for the chart: every pass and sweep step; a trace read from a file becomes the
+    // shown trace, drawn by the reference display's handler.
+    void traceMade(const Trace& trace) override;
+
+    // The reference trace: Capture and Display.
+    void Command26_Click();
+    void Check3_Click();
 
     void bind(Bindings& bindings);
 
@@ -38,6 +48,8 @@ class Display {
     void menuClipBoardWaterfall_Click();
     void menuHelp_Click();
     void menuAbout_Click();
+    // The text the last Help or About box showed.
+    const std::string& messageText() const { return MsgText; }
 
     // The Files menu's pictures: the window, the chart or the waterfall as a PNG file.
     void menuSaveWindowPng_Click();
@@ -53,14 +65,6 @@ class Display {
     void cmdMarkerPeak_Click();
     void cmdMarkerNext_Click();
 
-    // Every trace on its way to the chart: the holds take it in (restarting when the span or
-    // the start changed), markers that left the span go, and the marker readout is renewed.
-    void traceArrived();
-    // Whether a hold is on; the trace then goes to the chart with the holds, by showWithHolds.
-    bool holdsShown() const;
-    void showWithHolds();
-    // A new trace that is not comparable with the held ones (a loaded file).
-    void restartHolds();
     const TraceHolds& holds() const { return holds_; }
 
     // The markers on the chart: the trace column and the marker's letter.
@@ -71,6 +75,19 @@ class Display {
     std::vector<ChartMark> chartMarks() const;
 
   private:
+    // The shown trace to the chart, with the reference, the holds and the markers as they are
+    // switched on.
+    void showOnChart();
+    // Every trace on its way to the chart: the holds take it in (restarting when the span or
+    // the start changed), markers that left the span go, and the marker readout is renewed.
+    void traceArrived();
+    // Whether a hold is on; the trace then goes to the chart with the holds, by showWithHolds.
+    bool holdsShown() const;
+    void showWithHolds();
+    void restartHolds();
+    // Draws the chart again unless a Run will draw it with its next trace.
+    void redrawUnlessRunning();
+
     std::optional<double> columnOffsetHz(int32_t x) const;
     // The start frequency of the trace shown (the Start label; for a narrow span the LO text,
     // as the label follows the trace), and the trace column of a frequency, or nullopt.
@@ -80,7 +97,6 @@ class Display {
     void placeMarker(std::optional<double>& marker, std::optional<int> column);
     std::string markerText(const std::optional<double>& marker) const;
     void showMarkers();
-    int filledPoints() const;
     void setWaterfall(automation::DispId id, int16_t value);
     void showMessage();
     void savePicture(WindowPicture picture, std::string_view title);
@@ -88,6 +104,11 @@ class Display {
     WindowContext& ctx_;
     StateRecord& st;
     PanelModel& panel_;
+
+    // The reference trace, channel 1 of the chart.
+    std::array<int16_t, Trace::kPoints> reference_{};
+    // The text of Help and About.
+    std::string MsgText;
 
     TraceHolds holds_;
     std::string holdKey_;

@@ -1,4 +1,5 @@
 #include "core/control_ids.h"
+#include "core/control_names.h"
 #include "display/display.h"
 
 namespace velmora {
@@ -27,13 +28,13 @@ void Display::setWaterfall(automation::DispId id, int16_t value) {
 
 // Flat, the waterfall always runs top to bottom: the slope is only offered in relief.
 void Display::Check1_Click() {
-    if (panel_.isChecked("Check1")) {
+    if (panel_.isChecked(names::Check1)) {
         setWaterfall(dispid::waterfall::ChartType, nb3D);
-        panel_.setEnabled("Option1", true);
+        panel_.setEnabled(names::Option1, true);
     } else {
         setWaterfall(dispid::waterfall::ChartType, nb2D);
-        panel_.setEnabled("Option1", false);
-        panel_.select("Option4");
+        panel_.setEnabled(names::Option1, false);
+        panel_.select(names::Option4);
     }
 }
 
@@ -61,11 +62,11 @@ void Display::Option14_Click() {
 void Display::showChartType(int16_t chartType) {
     if (chartType != nb2D && chartType != nb3D)
         return;
-    if (panel_.value("Check1") != chartType)
-        panel_.setCheckValue("Check1", chartType);
+    if (panel_.value(names::Check1) != chartType)
+        panel_.setCheckValue(names::Check1, chartType);
     else
-        panel_.runClick("Check1");
-    panel_.setEnabled("Option4", chartType == nb2D);
+        panel_.runClick(names::Check1);
+    panel_.setEnabled(names::Option4, chartType == nb2D);
 }
 
 void Display::menuClipboardChart_Click() {
@@ -77,17 +78,17 @@ void Display::menuClipBoardWaterfall_Click() {
 }
 
 void Display::menuHelp_Click() {
-    st.MsgText = "     See Readme Text File\r\n";
+    MsgText = "     See Readme Text File\r\n";
     showMessage();
 }
 
 void Display::menuAbout_Click() {
-    st.MsgText = "Version 1.0";
+    MsgText = "Version 1.0";
     showMessage();
 }
 
 void Display::showMessage() {
-    ctx_.host.messageBox(st.MsgText, kMessageTitle, MessageIcon::None);
+    ctx_.host.messageBox(MsgText, kMessageTitle, MessageIcon::None);
 }
 
 }  // namespace velmora

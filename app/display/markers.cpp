@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/acquisition.h"
+#include "core/control_names.h"
 #include "display/display.h"
 #include "numtext/numtext.h"
 
@@ -14,7 +14,7 @@ constexpr int kPoints = 512;
 
 // Local peaks of a trace, loudest first, then from the left: a point above its left neighbour
 // and not below its right one.
-std::vector<int> peaksOf(const StateRecord::IntegerArray<511>& trace) {
+std::vector<int> peaksOf(const std::array<int16_t, kPoints>& trace) {
     std::vector<int> peaks;
     for (int i = 0; i < kPoints; ++i) {
         const bool aboveLeft = i == 0 || trace[i] > trace[i - 1];
@@ -63,8 +63,7 @@ void Display::placeMarker(std::optional<double>& marker, std::optional<int> colu
     }
     marker = frequencyOfColumn(*column);
     showMarkers();
-    if (st.RunFlag == 0)
-        ctx_.acquisition().showOnChart();
+    redrawUnlessRunning();
 }
 
 void Display::cmdMarkerA_Click() {
@@ -76,8 +75,8 @@ void Display::cmdMarkerB_Click() {
 }
 
 void Display::cmdMarkerPeak_Click() {
-    const auto peak = std::max_element(st.Disp.begin(), st.Disp.end());
-    placeMarker(markerA_, static_cast<int>(peak - st.Disp.begin()));
+    const auto peak = std::max_element(st.Shown.levels.begin(), st.Shown.levels.end());
+    placeMarker(markerA_, static_cast<int>(peak - st.Shown.levels.begin()));
 }
 
 // The next lower local peak after A's: of equal level, the next to the right.
@@ -87,9 +86,9 @@ void Display::cmdMarkerNext_Click() {
         cmdMarkerPeak_Click();
         return;
     }
-    const std::vector<int> peaks = peaksOf(st.Disp);
+    const std::vector<int> peaks = peaksOf(st.Shown.levels);
     const auto after = std::find_if(peaks.begin(), peaks.end(), [&](int p) {
-        return st.Disp[p] < st.Disp[*current] || (st.Disp[p] == st.Disp[*current] && p > *current);
+        return st.Shown.levels[p] < st.Shown.levels[*current] || (st.Shown.levels[p] == st.Shown.levels[*current] && p > *current);
     });
     if (after != peaks.end())
         placeMarker(markerA_, *after);
@@ -99,7 +98,7 @@ std::string Display::markerText(const std::optional<double>& marker) const {
     const std::optional<int> column = marker ? columnOf(*marker) : std::nullopt;
     if (!column)
         return "- - -";
-    return hertzAndDecibels(*marker, st.Disp[*column] / st.dBscale - 100.0);
+    return hertzAndDecibels(*marker, st.Shown.levels[*column] / st.dBscale - 100.0);
 }
 
 // Markers whose frequency has left the span go; the readout shows both and B - A.
@@ -113,10 +112,10 @@ void Display::showMarkers() {
         const int a = *columnOf(*markerA_);
         const int b = *columnOf(*markerB_);
         const double hz = *markerB_ - *markerA_;
-        const double dB = (st.Disp[b] - st.Disp[a]) / st.dBscale;
+        const double dB = (st.Shown.levels[b] - st.Shown.levels[a]) / st.dBscale;
         text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), dB);
     }
-    panel_.setCaptionOf("lblMarkers", text);
+    panel_.setCaptionOf(names::lblMarkers, text);
 }
 
 std::vector<Display::ChartMark> Display::chartMarks() const {

@@ -1,9 +1,10 @@
 #include "automation/variant.h"
-#include "core/acquisition.h"
 #include "core/control_ids.h"
+#include "core/control_names.h"
+#include "core/lo_text.h"
+#include "core/spans.h"
 #include "display/display.h"
 #include "numtext/numtext.h"
-#include "sweep/wide_spans.h"
 
 namespace velmora {
 
@@ -25,23 +26,20 @@ constexpr int32_t kMinPen = 0x808080;
 // A hold that comes on alone starts from the next trace; the chart shows the change at once
 // unless a run will show it with its next trace.
 void Display::chkMaxHold_Click() {
-    if (panel_.value("chkMaxHold") == 1 && panel_.value("chkMinHold") == 0)
+    if (panel_.value(names::chkMaxHold) == 1 && panel_.value(names::chkMinHold) == 0)
         restartHolds();
-    if (st.RunFlag == 0)
-        ctx_.acquisition().showOnChart();
+    redrawUnlessRunning();
 }
 
 void Display::chkMinHold_Click() {
-    if (panel_.value("chkMinHold") == 1 && panel_.value("chkMaxHold") == 0)
+    if (panel_.value(names::chkMinHold) == 1 && panel_.value(names::chkMaxHold) == 0)
         restartHolds();
-    if (st.RunFlag == 0)
-        ctx_.acquisition().showOnChart();
+    redrawUnlessRunning();
 }
 
 void Display::cmdClearHold_Click() {
     restartHolds();
-    if (st.RunFlag == 0)
-        ctx_.acquisition().showOnChart();
+    redrawUnlessRunning();
 }
 
 void Display::restartHolds() {
@@ -50,34 +48,27 @@ void Display::restartHolds() {
 }
 
 bool Display::holdsShown() const {
-    return panel_.value("chkMaxHold") == 1 || panel_.value("chkMinHold") == 1;
+    return panel_.value(names::chkMaxHold) == 1 || panel_.value(names::chkMinHold) == 1;
 }
 
+// The start of the trace shown: for a wide span the Start label, for a narrow one the LO text,
+// as the label follows the trace.
 double Display::traceStartHz() const {
-    const std::string& start =
-        wideSpanOfState(st.CalState) ? panel_.captionOf("Label15") : panel_.text("Text2");
-    return numtext::parseNumber(start).value_or(0);
-}
-
-// The points of the trace that hold a level: all of them, but for a sweep under way those it
-// has reached (when the chart gets a step, the fixed-range spans have not yet counted it).
-int Display::filledPoints() const {
-    const WideSpan* span = wideSpanOfState(st.CalState);
-    if (span == nullptr || st.CalState == span->firstState)
-        return TraceHolds::kPoints;
-    return std::min<int>(TraceHolds::kPoints,
-                         st.SweepPt + (span->advancesWhileReducing ? 0 : span->pointsPerStep));
+    const SpanInfo* span = spanOfState(st.CalState);
+    if (span != nullptr && span->isWide())
+        return numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
+    return readLo(panel_).value_or(0);
 }
 
 void Display::traceArrived() {
     if (holdsShown()) {
-        const std::string key = panel_.selectedInGroup(panel_.control("Option6").group) + "@" +
-                                numtext::grouped(traceStartHz());
+        const std::string key = panel_.selectedInGroup(panel_.control(names::Option6).group) +
+                                "@" + numtext::grouped(traceStartHz());
         if (key != holdKey_) {
             holds_.restart();
             holdKey_ = key;
         }
-        holds_.update(std::span<const int16_t>(st.Disp.data(), st.Disp.size()), filledPoints());
+        holds_.update(st.Shown.levels, std::min(st.Shown.filled, TraceHolds::kPoints));
     }
     if (markerA_ || markerB_)
         showMarkers();
@@ -99,19 +90,15 @@ void Display::showWithHolds() {
                          Variant::fromI4(kMinPen));
         holdPensSet_ = true;
     }
-    const bool reference = panel_.value("Check3") == 1;
-    const bool max = panel_.value("chkMaxHold") == 1;
-    const bool min = panel_.value("chkMinHold") == 1;
-    if (reference) {
-        for (int i = 0; i <= 511; ++i)
-            st.disp3(2, i) = st.Disp[i];
-    }
+    const bool reference = panel_.value(names::Check3) == 1;
+    const bool max = panel_.value(names::chkMaxHold) == 1;
+    const bool min = panel_.value(names::chkMinHold) == 1;
     SafeArray traces(automation::VarType::I2, {{kChannels, 0}, {512, 0}});
     int16_t* values = traces.i2();
     for (int i = 0; i < 512; ++i) {
         int16_t* point = values + i * kChannels;
-        point[1] = st.disp3(1, i);
-        point[2] = st.Disp[i];
+        point[1] = reference_[i];
+        point[2] = st.Shown.levels[i];
         point[kMaxChannel] = holds_.max()[i];
         point[kMinChannel] = holds_.min()[i];
     }

@@ -2,10 +2,13 @@
 
 namespace velmora {
 
-Files::Files(WindowContext& context, std::string programFolder)
+Files::Files(WindowContext& context, Acquisition& acquisition, Oscillator& oscillator,
+             std::string programFolder)
     : ctx_(context),
       st(context.st),
       panel_(context.panel),
+      acquisition_(acquisition),
+      oscillator_(oscillator),
       programFolder_(std::move(programFolder)) {}
 
 void Files::bind(Bindings& bindings) {

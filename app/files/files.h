@@ -6,11 +6,16 @@
 
 namespace velmora {
 
+class Acquisition;
+class Oscillator;
+
 // The files of the main window: spectrum files of the displayed trace, and the parameter file
 // of the oscillator settings.
 class Files {
   public:
-    Files(WindowContext& context, std::string programFolder);
+    Files(WindowContext& context, Acquisition& acquisition, Oscillator& oscillator,
+          std::string programFolder);
+
 
     void bind(Bindings& bindings);
 
@@ -40,7 +45,11 @@ class Files {
     WindowContext& ctx_;
     StateRecord& st;
     PanelModel& panel_;
+    Acquisition& acquisition_;
+    Oscillator& oscillator_;
     std::string programFolder_;
+    // Where the parameter file was last read or written.
+    std::string ParamPath;
 };
 
 }  // namespace velmora

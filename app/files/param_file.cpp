@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/control_names.h"
+#include "core/lo_text.h"
 #include "files/file_io.h"
 #include "files/files.h"
 #include "numtext/numtext.h"
+#include "oscillator/oscillator.h"
 
 namespace velmora {
 
@@ -107,37 +110,41 @@ std::string Files::paramPath() const {
 }
 
 void Files::Command11_Click() {
-    st.ParamPath = paramPath();
+    ParamPath = paramPath();
 
     auto numberIn = [this](const char* box, float& variable) {
         if (auto value = numtext::parseNumber(panel_.text(box)))
             variable = static_cast<float>(*value);
     };
     std::string out;
-    numberIn("Text2", st.LoValue);
+    if (auto lo = readLo(panel_))
+        st.LoValue = static_cast<float>(*lo);
     writeLine(out, numtext::plainSingle(st.LoValue));
     writeLine(out, numtext::plainSingle(st.DDScrystal));
     writeLine(out, std::to_string(st.DDSclkOpt));
     const std::pair<const char*, float*> memories[] = {
-        {"Text4", &st.Mem1}, {"Text9", &st.Mem2}, {"Text10", &st.Mem3}, {"Text11", &st.Mem4}};
+        {names::Text4, &st.Mem1},
+        {names::Text9, &st.Mem2},
+        {names::Text10, &st.Mem3},
+        {names::Text11, &st.Mem4}};
     for (const auto& [box, variable] : memories) {
         numberIn(box, *variable);
         writeLine(out, numtext::plainSingle(*variable));
     }
 
     std::error_code ec;
-    fs::create_directories(fs::path(st.ParamPath).parent_path(), ec);
-    if (auto error = files::writeFileReplacing(st.ParamPath, out))
-        warn("Cannot save the settings to " + st.ParamPath + ": " + *error + ".");
+    fs::create_directories(fs::path(ParamPath).parent_path(), ec);
+    if (auto error = files::writeFileReplacing(ParamPath, out))
+        warn("Cannot save the settings to " + ParamPath + ": " + *error + ".");
 }
 
 void Files::Command12_Click() {
-    st.ParamPath = paramPath();
-    ParamLines lines(st.ParamPath);
+    ParamPath = paramPath();
+    ParamLines lines(ParamPath);
     if (auto value = lines.next())
         st.LoValue = *value;
-    panel_.setText("Text2", numtext::grouped(st.LoValue));
-    panel_.setCaptionOf("Label15", panel_.text("Text2"));
+    oscillator_.enterLo(st.LoValue);
+    panel_.setCaptionOf(names::Label15, oscillator_.loText());
     if (auto value = lines.next())
         st.DDScrystal = *value;
     if (auto value = lines.next()) {
@@ -149,7 +156,10 @@ void Files::Command12_Click() {
         }
     }
     const std::pair<const char*, float*> memories[] = {
-        {"Text4", &st.Mem1}, {"Text9", &st.Mem2}, {"Text10", &st.Mem3}, {"Text11", &st.Mem4}};
+        {names::Text4, &st.Mem1},
+        {names::Text9, &st.Mem2},
+        {names::Text10, &st.Mem3},
+        {names::Text11, &st.Mem4}};
     for (const auto& [box, variable] : memories) {
         if (auto value = lines.next())
             *variable = *value;

@@ -9,15 +9,6 @@ namespace velmora::files {
 
 namespace {
 
-constexpr double kBinHz = 48000.0 / 1024;
-
-constexpr FileSpan kSpans[] = {
-    {"Option3", 3, 24000},      {"Option15", 15, 12000},    {"Option16", 16, 6000},
-    {"Option17", 17, 3000},     {"Option18", 18, 1500},     {"Option19", 19, 750},
-    {"Option20", 20, 375},      {"Option6", 6, kBinHz * 1}, {"Option7", 7, kBinHz * 2},
-    {"Option8", 8, kBinHz * 4},
-};
-
 constexpr int kRows = 512;
 constexpr int kFirstRowLine = 3;
 
@@ -63,22 +54,6 @@ std::string missing(int line) {
 
 }  // namespace
 
-const FileSpan* spanOfOption(std::string_view option) {
-    for (const FileSpan& span : kSpans) {
-        if (option == span.option)
-            return &span;
-    }
-    return nullptr;
-}
-
-const FileSpan* spanOfCode(int code) {
-    for (const FileSpan& span : kSpans) {
-        if (code == span.code)
-            return &span;
-    }
-    return nullptr;
-}
-
 float levelOf(StateRecord::Integer display, float dBscale) {
     return static_cast<float>(display) / dBscale - 100.0f;
 }
@@ -91,15 +66,15 @@ std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale) {
     return static_cast<StateRecord::Integer>(rounded);
 }
 
-std::string spectrumCsv(const FileSpan& span, double startHz,
+std::string spectrumCsv(const SpanInfo& span, double startHz,
                         const StateRecord::IntegerArray<511>& Disp, float dBscale) {
     std::string out = "\"Zplots GeneratedData\"\r\n\"Freq(MHz)\",\"Rs\",\"Xs\"," +
-                      std::to_string(span.code) + "\r\n";
+                      std::to_string(span.csvCode) + "\r\n";
     float LoCalc = static_cast<float>(startHz * 0.000001);
     for (int n = 1; n <= kRows; ++n) {
         out += numtext::plainSingle(LoCalc) + "," +
                numtext::plainSingle(levelOf(Disp[n - 1], dBscale)) + ",0\r\n";
-        LoCalc = static_cast<float>(LoCalc + span.stepMHz());
+        LoCalc = static_cast<float>(LoCalc + span.csvStepHz * 0.000001);
     }
     return out;
 }

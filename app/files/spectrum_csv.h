@@ -7,23 +7,10 @@
 #include <string_view>
 #include <variant>
 
+#include "core/spans.h"
 #include "core/state_record.h"
 
 namespace velmora::files {
-
-// One span as a spectrum file knows it: its option button, its code in the file and the
-// frequency step between two rows.
-struct FileSpan {
-    const char* option;
-    int16_t code;
-    double stepHz;
-
-    double stepMHz() const { return stepHz * 0.000001; }
-};
-
-// The ten spans; nullptr for an option or a code that is none of them.
-const FileSpan* spanOfOption(std::string_view option);
-const FileSpan* spanOfCode(int code);
 
 // A trace level in dB, as the file holds it, and back to display units; nullopt when the level
 // does not fit the display range.
@@ -33,12 +20,12 @@ std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale);
 // The file of a trace: the Zplots header with the span code, then one row of frequency (MHz),
 // level (dB) and 0 per trace point, lines ended by CR LF. The frequency column starts at
 // `startHz` and adds the span's step in single precision, row by row.
-std::string spectrumCsv(const FileSpan& span, double startHz,
+std::string spectrumCsv(const SpanInfo& span, double startHz,
                         const StateRecord::IntegerArray<511>& Disp, float dBscale);
 
 // A spectrum file as read: its span and its 512 rows.
 struct SpectrumFile {
-    const FileSpan* span = nullptr;
+    const SpanInfo* span = nullptr;
     std::array<float, 512> LoCalc{};     // MHz
     std::array<float, 512> FileLevel{};  // dB
 };

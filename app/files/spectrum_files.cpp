@@ -1,13 +1,16 @@
 #include <stdexcept>
 #include <variant>
 
+#include "acquisition/acquisition.h"
 #include "automation/error.h"
-#include "core/acquisition.h"
-#include "display/display.h"
+#include "core/control_names.h"
+#include "core/lo_text.h"
+#include "core/spans.h"
 #include "files/file_io.h"
 #include "files/files.h"
 #include "files/spectrum_csv.h"
 #include "numtext/numtext.h"
+#include "oscillator/oscillator.h"
 
 namespace velmora {
 
@@ -50,12 +53,12 @@ void Files::menuLoadFile_Click() {
 }
 
 void Files::SaveFile1(const std::string& path) {
-    const files::FileSpan* span = files::spanOfOption(panel_.selectedInGroup("Frame1"));
+    const SpanInfo* span = spanOfOption(panel_.selectedInGroup(names::Frame1));
     if (!span)
         throw std::logic_error("no span is selected");
     // A start label that holds no number counts from 0, as the readouts do.
-    const double startHz = numtext::parseNumber(panel_.captionOf("Label15")).value_or(0);
-    const std::string content = files::spectrumCsv(*span, startHz, st.Disp, st.dBscale);
+    const double startHz = numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
+    const std::string content = files::spectrumCsv(*span, startHz, st.Shown.levels, st.dBscale);
     if (auto error = files::writeFileReplacing(path, content))
         warn("Cannot save " + path + ": " + *error + ".");
 }
@@ -74,22 +77,30 @@ void Files::LoadFile1(const std::string& path) {
     const files::SpectrumFile& file = std::get<files::SpectrumFile>(read);
 
     panel_.select(file.span->option);
-    panel_.setText("Text2", numtext::grouped(static_cast<double>(file.LoCalc[0]) * 1000000));
-    panel_.setCaptionOf("Label15", panel_.text("Text2"));
-    panel_.setCaptionOf("Label7",
+    oscillator_.enterLo(static_cast<double>(file.LoCalc[0]) * 1000000);
+    panel_.setCaptionOf(names::Label15, oscillator_.loText());
+    panel_.setCaptionOf(names::Label7,
                         numtext::grouped(static_cast<double>(file.LoCalc[511]) * 1000000));
+    Trace loaded = st.Shown;
+    loaded.kind = TraceKind::Loaded;
     for (int n = 0; n < 512; ++n) {
         // A level that does not fit the display range leaves its point as it was.
         if (auto display = files::displayOf(file.FileLevel[n], st.dBscale))
-            st.Disp[n] = *display;
+            loaded.levels[n] = *display;
     }
-    panel_.setCaptionOf("Label19", "- - - ");
-    panel_.setCaptionOf("Label18", "- - - ");
+    loaded.startHz = readLo(panel_).value_or(0);
+    loaded.hertzPerPoint = file.span->csvStepHz;
+    loaded.filled = Trace::kPoints;
+    loaded.span = file.span;
+    loaded.hasPeak = false;
+    loaded.waterfallLines = 0;
+    panel_.setCaptionOf(names::Label19, "- - - ");
+    panel_.setCaptionOf(names::Label18, "- - - ");
     // Stopped first, so that the reference-display handler, which draws only when no Run loop
     // is going on, shows the loaded trace also when the file was loaded during a Run.
-    ctx_.acquisition().btnStop_Click();
-    ctx_.display().restartHolds();
-    panel_.runClick("Check3");
+    acquisition_.stop();
+    ctx_.traces.publish(loaded);
+    panel_.runClick(names::Check3);
 }
 
 }  // namespace velmora

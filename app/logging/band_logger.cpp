@@ -29,20 +29,30 @@ std::string minutesAndSeconds(double seconds) {
 
 }  // namespace
 
-BandLogger::BandLogger(MainWindow& window, LoggingHost& host, LogPlan plan, Limits limits,
+BandLogger::BandLogger(Instrument& instrument, LoggingHost& host, LogPlan plan, Limits limits,
                        std::ostream& out, std::function<bool()> interrupted)
-    : window_(window),
-      panel_(window.context().panel),
+    : instrument_(instrument),
       host_(host),
       plan_(std::move(plan)),
       limits_(limits),
       out_(out),
-      interrupted_(std::move(interrupted)) {}
+      interrupted_(std::move(interrupted)) {
+    instrument_.context().traces.add(*this);
+}
+
+BandLogger::~BandLogger() {
+    instrument_.context().traces.remove(*this);
+}
+
+void BandLogger::traceMade(const Trace& trace) {
+    if (trace.kind == TraceKind::SweepEnd)
+        swept_ = trace.levels;
+}
 
 int BandLogger::run() {
     started_ = Clock::now();
     host_.setEventTurn([this] { eventTurn(); });
-    panel_.click(plan_.span->option);
+    instrument_.sweep().selectSpan(*plan_.span);
     int status = 0;
     while (!interrupted_() && !timeIsUp()) {
         const Clock::time_point passStart = Clock::now();
@@ -53,7 +63,7 @@ int BandLogger::run() {
                 status = interrupted_() ? 0 : 1;
                 break;
             }
-            rows_.push_back(rowOf(plan_, start, window_.st().Disp, date, time));
+            rows_.push_back(rowOf(plan_, start, swept_, date, time));
             out_ << formatRow(rows_.back()) << '\n' << std::flush;
             if (!out_) {
                 status = 1;
@@ -72,10 +82,10 @@ int BandLogger::run() {
 }
 
 bool BandLogger::sweep(double startHz) {
-    panel_.setText("Text2", numtext::grouped(startHz));
+    instrument_.oscillator().enterLo(startHz);
     const size_t messages = host_.messages.size();
-    panel_.click("Command25");
-    return !interrupted_() && host_.messages.size() == messages && window_.st().SweepPt == 512;
+    instrument_.acquisition().run();
+    return !interrupted_() && host_.messages.size() == messages && instrument_.sweep().finished();
 }
 
 bool BandLogger::timeIsUp() const {
@@ -99,7 +109,7 @@ void BandLogger::waitForNextPass(Clock::time_point passStart) {
 void BandLogger::eventTurn() {
     if (interrupted_() && !stopClicked_) {
         stopClicked_ = true;
-        panel_.click("btnStop");
+        instrument_.acquisition().stop();
     }
     showProgress();
 }
@@ -112,13 +122,13 @@ void BandLogger::showProgress() {
         return;
     shown_ = now;
     const double elapsed = std::chrono::duration<double>(now - started_).count();
-    std::string line = panel_.text("Text2") + " Hz, " + std::to_string(passesDone_) +
+    std::string line = instrument_.oscillator().loText() + " Hz, " + std::to_string(passesDone_) +
                        (passesDone_ == 1 ? " pass" : " passes") + " done";
     if (limits_.count) {
         line += " of " + std::to_string(*limits_.count);
         // Passes done so far, counting the sweeps of this pass and the points of this sweep.
         const double done =
-            passesDone_ + (static_cast<double>(sweepOfPass_) + window_.st().SweepPt / 512.0) /
+            passesDone_ + (static_cast<double>(sweepOfPass_) + instrument_.sweep().sweepPoint() / 512.0) /
                               static_cast<double>(plan_.starts.size());
         if (done > 0)
             line += ", " + minutesAndSeconds(elapsed / done * (*limits_.count - done)) + " left";

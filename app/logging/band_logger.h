@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
 
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "logging/log_plan.h"
 #include "logging/logging_host.h"
 
@@ -16,7 +17,7 @@ namespace velmora::logging {
 // the LO box and clicks Run, which sweeps once and stops; the finished trace becomes a row,
 // written and flushed at once. Passes over the range follow each other, `interval` apart at
 // the least, until `count` passes or `duration` are done or `interrupted` says so.
-class BandLogger {
+class BandLogger : public TraceSink {
   public:
     struct Limits {
         std::optional<long> count;
@@ -24,8 +25,14 @@ class BandLogger {
         double intervalSeconds = 0;
     };
 
-    BandLogger(MainWindow& window, LoggingHost& host, LogPlan plan, Limits limits,
+    BandLogger(Instrument& instrument, LoggingHost& host, LogPlan plan, Limits limits,
                std::ostream& out, std::function<bool()> interrupted);
+    ~BandLogger() override;
+    BandLogger(const BandLogger&) = delete;
+    BandLogger& operator=(const BandLogger&) = delete;
+
+    // A finished sweep is a row.
+    void traceMade(const Trace& trace) override;
 
     // Shows the current frequency, the passes done and the time left on `progress` (the
     // terminal), several times a second.
@@ -48,8 +55,9 @@ class BandLogger {
     void eventTurn();
     void showProgress();
 
-    MainWindow& window_;
-    PanelModel& panel_;
+    Instrument& instrument_;
+    // The levels of the last finished sweep.
+    std::array<int16_t, Trace::kPoints> swept_{};
     LoggingHost& host_;
     LogPlan plan_;
     Limits limits_;

@@ -6,12 +6,11 @@ namespace velmora::logging {
 
 namespace {
 
-constexpr double kStepHz = 24000;
 constexpr long kSamplesPerLevel = 1024;  // the transform behind each level
 
 // Points of one trace that follow the plan.
-int plannedPoints(const WideSpan& span) {
-    return 512 - firstPlannedPoint(span);
+int plannedPoints(const SpanInfo& span) {
+    return kTracePoints - span.firstPlannedPoint();
 }
 
 std::string spanKey(const std::string& text) {
@@ -29,12 +28,12 @@ std::string spanKey(const std::string& text) {
 
 double LogPlan::highestLo() const {
     const int steps = 512 / span->pointsPerStep;
-    return starts.back() + (steps + 1) * kStepHz;
+    return starts.back() + (steps + 1) * kSweepStepHz;
 }
 
-LogPlan planLog(const WideSpan& span, double lowHz, double highHz) {
+LogPlan planLog(const SpanInfo& span, double lowHz, double highHz) {
     LogPlan plan{&span, lowHz, highHz, {}};
-    const double coverage = plannedPoints(span) * pointHz(span);
+    const double coverage = plannedPoints(span) * span.sweepPointHz();
     for (double start = lowHz; start < highHz; start += coverage)
         plan.starts.push_back(start);
     return plan;
@@ -42,11 +41,11 @@ LogPlan planLog(const WideSpan& span, double lowHz, double highHz) {
 
 PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerArray<511>& disp,
                std::string date, std::string time) {
-    const WideSpan& span = *plan.span;
-    const double step = pointHz(span);
+    const SpanInfo& span = *plan.span;
+    const double step = span.sweepPointHz();
     PowerRow row{std::move(date), std::move(time), 0, 0, step, kSamplesPerLevel, {}};
-    for (int k = firstPlannedPoint(span); k < 512; ++k) {
-        const double hz = startHz + (k - firstPlannedPoint(span)) * step;
+    for (int k = span.firstPlannedPoint(); k < 512; ++k) {
+        const double hz = startHz + (k - span.firstPlannedPoint()) * step;
         if (hz < plan.lowHz || hz + step > plan.highHz)
             continue;
         if (row.levels.empty())
@@ -57,9 +56,9 @@ PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerAr
     return row;
 }
 
-const WideSpan* wideSpanNamed(const std::string& name, const PanelModel& panel) {
+const SpanInfo* wideSpanNamed(const std::string& name, const PanelModel& panel) {
     const std::string key = spanKey(name);
-    for (const WideSpan& span : kWideSpans) {
+    for (const SpanInfo& span : wideSpans()) {
         if (key == spanKey(panel.captionOf(span.option)))
             return &span;
     }

@@ -6,14 +6,14 @@
 #include "core/panel_model.h"
 #include "core/state_record.h"
 #include "logging/power_csv.h"
-#include "sweep/wide_spans.h"
+#include "core/spans.h"
 
 namespace velmora::logging {
 
 // How a range is logged with one wide span: consecutive sweeps whose start frequencies follow
 // one another, each covering the points of its trace that the frequency plan places in order.
 struct LogPlan {
-    const WideSpan* span = nullptr;
+    const SpanInfo* span = nullptr;
     double lowHz = 0;
     double highHz = 0;
     std::vector<double> starts;
@@ -22,7 +22,7 @@ struct LogPlan {
     double highestLo() const;
 };
 
-LogPlan planLog(const WideSpan& span, double lowHz, double highHz);
+LogPlan planLog(const SpanInfo& span, double lowHz, double highHz);
 
 // The points of a finished trace of the sweep from `startHz` whose whole step lies within the
 // plan's range, as a row with levels in dB; samples is the length of the transform behind each.
@@ -31,6 +31,6 @@ PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerAr
 
 // The wide span a user names: its caption without blanks, in any case, "Hz" optional
 // ("12.2M", "768kHz", " 192 KHz"). nullptr when there is none of that name.
-const WideSpan* wideSpanNamed(const std::string& name, const PanelModel& panel);
+const SpanInfo* wideSpanNamed(const std::string& name, const PanelModel& panel);
 
 }  // namespace velmora::logging

@@ -13,9 +13,7 @@
 
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
-#include "core/loaded_controls.h"
-#include "core/main_panel.h"
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "hid/transport_factory.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
@@ -81,10 +79,6 @@ int usageError(const std::string& what) {
     return kExitUsage;
 }
 
-double ddsClock(const StateRecord& st) {
-    return st.DDSclkOpt == 6 ? static_cast<double>(st.DDScrystal) * 6 : st.DDScrystal;
-}
-
 }  // namespace
 
 int sweepCommand(const std::vector<std::string>& args, const std::string& programFolder) {
@@ -119,23 +113,24 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     }
 
     LoggingHost host;
-    const std::unique_ptr<PanelModel> panel = makeMainPanel();
-    std::unique_ptr<LoadedControls> controls;
+    std::unique_ptr<Instrument> instrument;
     try {
-        controls = std::make_unique<LoadedControls>(host, programFolder, hardware);
+        InstrumentSetup setup;
+        setup.programFolder = programFolder;
+        setup.soundInput = std::move(soundInput);
+        setup.hardware = hardware;
+        instrument = std::make_unique<Instrument>(host, std::move(setup));
     } catch (const automation::LoadError& e) {
         std::cerr << "velmora sweep: the controls could not be loaded: " << e.what() << '\n';
         return kExitFault;
     }
-    MainWindow window(*panel, controls->controls(), host, std::move(soundInput), programFolder);
-    window.acquisition().Form_Load();
 
-    const WideSpan* span = wideSpanNamed(options.span, *panel);
+    const SpanInfo* span = wideSpanNamed(options.span, instrument->panel());
     if (span == nullptr)
         return usageError("there is no span " + options.span.substr(0, 20) +
                           "; the spans are 12.2M, 6.14M, 3.07M, 1.53M, 768k, 384k and 192k");
     const LogPlan plan = planLog(*span, options.lowHz, options.highHz);
-    const double clock = ddsClock(window.st());
+    const double clock = instrument->oscillator().ddsReference();
     if (plan.highestLo() > clock) {
         return usageError("the range needs the oscillator up to " +
                           std::to_string(std::lround(plan.highestLo())) +
@@ -157,7 +152,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     std::vector<PowerRow> rows;
     {
         StopSignals signals;
-        BandLogger logger(window, host, plan,
+        BandLogger logger(*instrument, host, plan,
                           {options.count, options.durationSeconds, options.intervalSeconds}, out,
                           [] { return interruptedBySignal != 0; });
         if (::isatty(STDERR_FILENO))

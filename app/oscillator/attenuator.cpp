@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/control_names.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 
@@ -16,28 +17,28 @@ int attenuationSetting(const std::string& text) {
 }  // namespace
 
 void Oscillator::Command22_Click() {
-    auto port1 = [this] { WR_P1(st.AttnLe * 8 + st.AttnData * 4 + st.FqUd * 2 + st.WClk); };
+    auto port1 = [this] { WR_P1(os.AttnLe * 8 + os.AttnData * 4 + os.FqUd * 2 + os.WClk); };
 
     // The attenuator clock is the DDS update line, which a DDS load leaves high: it goes low
     // first, or the first bit would get no rising edge and the setting would lose its 64 dB.
-    st.AttnLe = 0;
-    st.FqUd = 0;
+    os.AttnLe = 0;
+    os.FqUd = 0;
     port1();
-    for (st.AttnIdx = 0; st.AttnIdx <= 6; ++st.AttnIdx) {
-        const int slot = 6 - st.AttnIdx;
-        st.AttnBit = static_cast<StateRecord::Integer>(
-            (attenuationSetting(panel_.text("Text12")) >> slot) & 1);
-        st.AttnData = st.AttnBit;
-        st.AttnLe = 0;
-        st.FqUd = 1;
+    for (os.AttnIdx = 0; os.AttnIdx <= 6; ++os.AttnIdx) {
+        const int slot = 6 - os.AttnIdx;
+        os.AttnBit = static_cast<StateRecord::Integer>(
+            (attenuationSetting(panel_.text(names::Text12)) >> slot) & 1);
+        os.AttnData = os.AttnBit;
+        os.AttnLe = 0;
+        os.FqUd = 1;
         port1();
-        st.FqUd = 0;
-        st.AttnLe = 0;
+        os.FqUd = 0;
+        os.AttnLe = 0;
         port1();
     }
-    st.AttnLe = 1;
+    os.AttnLe = 1;
     port1();
-    st.AttnLe = 0;
+    os.AttnLe = 0;
 }
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 
 #include "core/dds_clock_panel.h"
 #include "numtext/numtext.h"
-#include "oscillator/oscillator.h"
+#include "core/control_names.h"
 
 namespace velmora {
 
@@ -17,7 +17,8 @@ constexpr const char* kNoMessage = "   ";
 
 }  // namespace
 
-DdsClockDialog::DdsClockDialog(WindowContext& context) : ctx_(context), st(context.st) {}
+DdsClockDialog::DdsClockDialog(WindowContext& context, std::function<void()> applied)
+    : ctx_(context), st(context.st), applied_(std::move(applied)) {}
 
 DdsClockDialog::~DdsClockDialog() {
     if (form_)
@@ -40,52 +41,52 @@ void DdsClockDialog::show() {
 }
 
 void DdsClockDialog::Form_Load() {
-    form_->setText("Crystalfreq", numtext::plainSingle(st.DDScrystal));
-    form_->select(st.DDSclkOpt == 1 ? "op1x1" : "op2x6");
+    form_->setText(names::ddsClock::Crystalfreq, numtext::plainSingle(st.DDScrystal));
+    form_->select(st.DDSclkOpt == 1 ? names::ddsClock::op1x1 : names::ddsClock::op2x6);
     DDSclockset();
 }
 
 void DdsClockDialog::DDSclockset() {
-    if (form_->isSelected("op1x1")) {
-        form_->setText("DDSfreq", form_->text("Crystalfreq"));
-    } else if (form_->isSelected("op2x6")) {
+    if (form_->isSelected(names::ddsClock::op1x1)) {
+        form_->setText(names::ddsClock::DDSfreq, form_->text(names::ddsClock::Crystalfreq));
+    } else if (form_->isSelected(names::ddsClock::op2x6)) {
         // A crystal that is no number gives no clock.
-        const std::optional<double> crystal = numtext::parseNumber(form_->text("Crystalfreq"));
-        form_->setText("DDSfreq", crystal ? numtext::plainDouble(*crystal * 6) : std::string());
+        const std::optional<double> crystal = numtext::parseNumber(form_->text(names::ddsClock::Crystalfreq));
+        form_->setText(names::ddsClock::DDSfreq, crystal ? numtext::plainDouble(*crystal * 6) : std::string());
     }
 }
 
 void DdsClockDialog::Option1_Click() {
-    form_->setCaptionOf("Label1", kNoMessage);
+    form_->setCaptionOf(names::ddsClock::Label1, kNoMessage);
 }
 
 void DdsClockDialog::op2x6_Click() {
-    form_->setCaptionOf("Label1", kNoMessage);
+    form_->setCaptionOf(names::ddsClock::Label1, kNoMessage);
     // The leading number, as typed: "50,000,000" reads 50 here.
-    if (numtext::leadingNumber(form_->text("Crystalfreq")) > kMaxCrystalX6)
-        form_->setCaptionOf("Label1", "Error: DDS clock too high.");
+    if (numtext::leadingNumber(form_->text(names::ddsClock::Crystalfreq)) > kMaxCrystalX6)
+        form_->setCaptionOf(names::ddsClock::Label1, "Error: DDS clock too high.");
     DDSclockset();
 }
 
 void DdsClockDialog::op1x1_Click() {
-    form_->setCaptionOf("Label1", kNoMessage);
+    form_->setCaptionOf(names::ddsClock::Label1, kNoMessage);
     DDSclockset();
 }
 
 void DdsClockDialog::cmdApply_Click() {
     // A crystal that is no positive frequency would leave the DDS without a reference: nothing
     // is stored and the oscillator keeps its word.
-    const std::optional<double> crystal = numtext::parseNumber(form_->text("Crystalfreq"));
+    const std::optional<double> crystal = numtext::parseNumber(form_->text(names::ddsClock::Crystalfreq));
     if (!crystal || !(*crystal > 0) || *crystal > std::numeric_limits<float>::max()) {
-        form_->setCaptionOf("Label1", "Error: not a valid crystal frequency.");
+        form_->setCaptionOf(names::ddsClock::Label1, "Error: not a valid crystal frequency.");
         return;
     }
-    if (form_->isSelected("op1x1"))
+    if (form_->isSelected(names::ddsClock::op1x1))
         st.DDSclkOpt = 1;
-    if (form_->isSelected("op2x6"))
+    if (form_->isSelected(names::ddsClock::op2x6))
         st.DDSclkOpt = 6;
     st.DDScrystal = static_cast<float>(*crystal);
-    ctx_.oscillator().Command20_Click();
+    applied_();
 }
 
 void DdsClockDialog::cmdClose_Click() {

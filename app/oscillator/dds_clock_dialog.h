@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/window_context.h"
@@ -11,7 +12,8 @@ namespace velmora {
 // and loaded when first shown and destroyed by Close; while it exists it is one instance.
 class DdsClockDialog {
   public:
-    explicit DdsClockDialog(WindowContext& context);
+    // `applied` loads the DDS with the clock Apply has just set.
+    DdsClockDialog(WindowContext& context, std::function<void()> applied);
     ~DdsClockDialog();
     DdsClockDialog(const DdsClockDialog&) = delete;
     DdsClockDialog& operator=(const DdsClockDialog&) = delete;
@@ -33,6 +35,7 @@ class DdsClockDialog {
   private:
     WindowContext& ctx_;
     StateRecord& st;
+    std::function<void()> applied_;
     std::unique_ptr<PanelModel> form_;
     // A closed dialog, kept until no handler of its own can be running.
     std::unique_ptr<PanelModel> closed_;

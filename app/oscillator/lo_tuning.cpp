@@ -2,9 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/control_names.h"
+#include "core/lo_text.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
-#include "text/excerpt.h"
 
 namespace velmora {
 
@@ -17,10 +18,10 @@ struct MemoryButtons {
 };
 
 constexpr MemoryButtons kMemories[] = {
-    {"Command2", "Command13", "Text4"},
-    {"Command15", "Command16", "Text9"},
-    {"Command17", "Command19", "Text10"},
-    {"Command18", "Command23", "Text11"},
+    {names::Command2, names::Command13, names::Text4},
+    {names::Command15, names::Command16, names::Text9},
+    {names::Command17, names::Command19, names::Text10},
+    {names::Command18, names::Command23, names::Text11},
 };
 
 struct StepButton {
@@ -29,8 +30,8 @@ struct StepButton {
 };
 
 constexpr StepButton kSteps[] = {
-    {"Command4", 100000},   {"Command9", 10000},   {"Command7", 1000},  {"Command5", 100},
-    {"Command14", -100000}, {"Command10", -10000}, {"Command8", -1000}, {"Command6", -100},
+    {names::Command4, 100000},   {names::Command9, 10000},   {names::Command7, 1000},  {names::Command5, 100},
+    {names::Command14, -100000}, {names::Command10, -10000}, {names::Command8, -1000}, {names::Command6, -100},
 };
 
 struct Harmonic {
@@ -42,8 +43,8 @@ struct Harmonic {
 };
 
 constexpr Harmonic kHarmonics[] = {
-    {"Command3", 2, "X2", "Back2", "Freq to high"},
-    {"Command1", 3, "X3", "Back3", "Freq too high"},
+    {names::Command3, 2, "X2", "Back2", "Freq to high"},
+    {names::Command1, 3, "X3", "Back3", "Freq too high"},
 };
 
 const Harmonic& harmonicOf(const char* button) {
@@ -68,23 +69,20 @@ void Oscillator::bindMemoriesAndSteps(Bindings& bindings) {
 }
 
 std::optional<double> Oscillator::loNumber() {
-    const std::string& text = panel_.text("Text2");
-    std::optional<double> lo = loValueOf(text);
+    std::optional<double> lo = readLo(panel_);
     if (!lo) {
-        ctx_.host.messageBox("The LO frequency " + text::excerpt(text) +
-                                 " is not a number. The oscillator was not changed.",
+        ctx_.host.messageBox(loTextError(loText()) + " The oscillator was not changed.",
                              kWindowTitle, MessageIcon::Exclamation);
     }
     return lo;
 }
 
 void Oscillator::storeMemory(const char* box) {
-    panel_.setText(box, panel_.text("Text2"));
+    panel_.setText(box, loText());
 }
 
 void Oscillator::loadMemory(const char* box) {
-    panel_.setText("Text2", panel_.text(box));
-    Command20_Click();
+    tune(panel_.text(box));
 }
 
 void Oscillator::stepLo(int hertz) {
@@ -92,10 +90,9 @@ void Oscillator::stepLo(int hertz) {
     if (!lo)
         return;
     // Single precision: above 16777216 Hz the new LO is the nearest multiple of 2, 4 or 8 Hz.
-    st.LoCalc = static_cast<float>(*lo + hertz);
-    st.LoText = numtext::grouped(st.LoCalc);
-    panel_.setText("Text2", st.LoText);
-    Command20_Click();
+    os.LoCalc = static_cast<float>(*lo + hertz);
+    os.LoText = numtext::grouped(os.LoCalc);
+    tune(os.LoText);
 }
 
 void Oscillator::harmonic(const char* button) {
@@ -104,19 +101,18 @@ void Oscillator::harmonic(const char* button) {
     if (!lo)
         return;
     if (panel_.captionOf(button) == h.times) {
-        st.LoCalc = static_cast<float>(*lo * h.factor);
+        os.LoCalc = static_cast<float>(*lo * h.factor);
         // The same reference as Set Freq's: the DDS cannot make more than its clock.
-        if (st.LoCalc > ddsReference()) {
-            panel_.setText("Text1", h.tooHigh);
+        if (os.LoCalc > ddsReference()) {
+            panel_.setText(names::Text1, h.tooHigh);
             return;
         }
         panel_.setCaptionOf(button, h.back);
     } else {
         panel_.setCaptionOf(button, h.times);
-        st.LoCalc = static_cast<float>(*lo / h.factor);
+        os.LoCalc = static_cast<float>(*lo / h.factor);
     }
-    panel_.setText("Text2", numtext::grouped(st.LoCalc));
-    Command20_Click();
+    tune(numtext::grouped(os.LoCalc));
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,18 +10,53 @@
 
 namespace velmora {
 
+// What the oscillator alone keeps: the last tuning and the port words of the board.
+struct OscillatorState {
+    using Integer = StateRecord::Integer;
+
+    double LoEntry = 0;
+    Integer LoInverted = 0;
+    double DdsFreq = 0;
+    double DdsStep = 0;
+    double TuneWord = 0;
+    std::string TuneHex;
+    std::array<std::string, 4> TuneByte;
+    Integer WClk = 0;
+    Integer FqUd = 0;
+    Integer P1Word = 0;
+    Integer P0Word = 0;
+    Integer AttnData = 0;
+    Integer AttnLe = 0;
+    Integer AttnIdx = 0;
+    Integer AttnBit = 0;
+    float LoCalc = 0;
+    std::string LoText;
+};
+
 // The oscillator and instrument controls of the main window: loading the DDS, its clock dialog,
-// the LO memories, steps and harmonics, the attenuator and the scan for peak.
+// the LO memories, steps and harmonics, and the attenuator.
 class Oscillator {
   public:
     explicit Oscillator(WindowContext& context);
 
     void bind(Bindings& bindings);
 
+    // Verbs. tune() loads the DDS with the LO box as it stands (a click on Set Freq does
+    // exactly this); tune(hz) first writes the box in the grouped form a user reads, tune(text)
+    // writes it as given. enterLo writes the box without loading anything, as typing does.
+    void tune();
+    void tune(double hz);
+    void tune(const std::string& text);
+    void enterLo(double hz);
+    void enterLo(const std::string& text);
+    const std::string& loText() const;
+
     // Set Freq, ClrFreq and Set Attn.
     void Command20_Click();
     void Command21_Click();
     void Command22_Click();
+    // Start-up: every port line low.
+    void resetPortWords();
 
     // The DDS clock dialog (menuDDS).
     void menuDDS_Click();
@@ -33,21 +69,16 @@ class Oscillator {
     // X2 / X3: multiplies the LO, or undoes it by dividing the LO as it is now.
     void harmonic(const char* button);
 
-    // Scan for peak (Scan / Next).
-    void Command29_Click();
-
     // The DDS clock R the tuning arithmetic uses: the crystal, or six times it with the
     // multiplier on.
     double ddsReference() const;
 
+    OscillatorState& state() { return os; }
+
   private:
-    // An LO text as a number: the grouped form writes 0 Hz as an empty text, which reads back
-    // as 0; nullopt for a text that is no number.
-    static std::optional<double> loValueOf(const std::string& text);
     // The LO text as a number; a text that is no number is refused with a message.
     std::optional<double> loNumber();
     void bindMemoriesAndSteps(Bindings& bindings);
-    void scanLoop();
 
     void LoadDdsWord(uint32_t W, int C);
     void WR_P0(int value);
@@ -55,11 +86,11 @@ class Oscillator {
 
     WindowContext& ctx_;
     StateRecord& st;
+    OscillatorState os;
     PanelModel& panel_;
     // The last LO text that was refused, so that a Run loop tells the user once.
     std::string badLoText_;
     DdsClockDialog ddsClock_;
-    bool scanning_ = false;
 };
 
 }  // namespace velmora

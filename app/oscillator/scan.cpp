@@ -1,6 +1,8 @@
 #include <exception>
 
-#include "core/acquisition.h"
+#include "oscillator/scan.h"
+
+#include "core/control_names.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 
@@ -20,42 +22,53 @@ std::string hertzText(float hertz) {
 
 }  // namespace
 
-void Oscillator::Command29_Click() {
+Scan::Scan(WindowContext& context, Oscillator& oscillator, PassRunner& passes)
+    : ctx_(context),
+      st(context.st),
+      panel_(context.panel),
+      oscillator_(oscillator),
+      passes_(passes) {}
+
+void Scan::bind(Bindings& bindings) {
+    bindings.click(names::Command29, [this] { Command29_Click(); });
+}
+
+void Scan::Command29_Click() {
     // Each step lets the window's events run; a click on Scan meanwhile must not start a second
     // scan inside the first.
     if (scanning_)
         return;
-    panel_.setEnabled("Command25", false);
+    panel_.setEnabled(names::Command25, false);
 
-    const std::string& startText = panel_.text("Text7");
-    const std::string& endText = panel_.text("Text8");
+    const std::string& startText = panel_.text(names::Text7);
+    const std::string& endText = panel_.text(names::Text8);
     const std::optional<double> start = numtext::parseNumber(startText);
     const std::optional<double> end = numtext::parseNumber(endText);
     // The range is tested on the leading numbers; texts that are no numbers at all cannot be
     // scanned either.
     if (numtext::leadingNumber(endText) < numtext::leadingNumber(startText) || !start || !end) {
         ctx_.host.messageBox("Not valid frequency range!", kTryAgain, MessageIcon::Exclamation);
-        ctx_.acquisition().Command24_Click();
+        passes_.stopScan();
         return;
     }
-    const double threshold = numtext::leadingNumber(panel_.text("Text3"));
+    const double threshold = numtext::leadingNumber(panel_.text(names::Text3));
     if (threshold > 0 || threshold < -90) {
         ctx_.host.messageBox("Not valid dB range!", kTryAgain, MessageIcon::Exclamation);
-        ctx_.acquisition().Command24_Click();
+        passes_.stopScan();
         return;
     }
 
     if (st.ScanNext) {
-        st.ScanFrom = st.ScanResume;
+        ScanFrom = ScanResume;
     } else {
-        st.ScanFrom = static_cast<float>(*start);
-        panel_.select("Option6");
-        panel_.select("Option9");
-        panel_.setCheckValue("Check5", 0);
+        ScanFrom = static_cast<float>(*start);
+        panel_.select(names::Option6);
+        panel_.select(names::Option9);
+        panel_.setCheckValue(names::Check5, 0);
     }
-    st.ScanTo = static_cast<float>(*end);
-    st.ScanStep = kScanStep;
-    st.LoValue = st.ScanFrom;
+    ScanTo = static_cast<float>(*end);
+    ScanStep = kScanStep;
+    st.LoValue = ScanFrom;
     st.RunFlag = 1;
 
     struct Scanning {
@@ -72,47 +85,45 @@ void Oscillator::Command29_Click() {
     scanLoop();
 }
 
-void Oscillator::scanLoop() {
+void Scan::scanLoop() {
     bool hit = false;
     bool pastEnd = false;
-    for (st.Cnt = 1; st.Cnt <= kMaxSteps; ++st.Cnt) {
+    for (Cnt = 1; Cnt <= kMaxSteps; ++Cnt) {
         if (st.RunFlag == 0)
             break;
-        if (st.LoValue > st.ScanTo) {
+        if (st.LoValue > ScanTo) {
             pastEnd = true;
             break;
         }
-        panel_.setText("Text2", numtext::grouped(st.LoValue));
-        Command20_Click();
-        ctx_.acquisition().btnStart_Click();
-        if (st.hWaveIn == 0 && st.RunFlag != 0) {
+        oscillator_.tune(st.LoValue);
+        if (!passes_.runOnePass() && st.RunFlag != 0) {
             // The sound input did not open (Start said so): every further step would fail too.
-            ctx_.acquisition().Command24_Click();
+            passes_.stopScan();
             return;
         }
-        const double threshold = numtext::leadingNumber(panel_.text("Text3"));
-        const float level = static_cast<float>(st.Spec[st.PeakIdx] / st.dBscale - 100);
+        const double threshold = numtext::leadingNumber(panel_.text(names::Text3));
+        const float level = static_cast<float>(passes_.lastPeakLevel() / st.dBscale - 100);
         if (level > threshold) {
             hit = true;
             break;
         }
-        st.LoValue = st.LoValue + st.ScanStep;
+        st.LoValue = st.LoValue + ScanStep;
     }
 
     if (hit && st.RunFlag != 0) {
         // The LO stays at the hit, whose spectrum the window shows.
         st.ScanNext = -1;
-        panel_.setCaptionOf("Command29", "Next");
-        st.ScanResume = st.LoValue + st.ScanStep;
+        panel_.setCaptionOf(names::Command29, "Next");
+        ScanResume = st.LoValue + ScanStep;
         st.RunFlag = 0;
     } else if (pastEnd) {
         st.RunFlag = 0;
         st.ScanNext = 0;
-        panel_.setCaptionOf("Command29", "Scan");
-        const float threshold = static_cast<float>(numtext::leadingNumber(panel_.text("Text3")));
+        panel_.setCaptionOf(names::Command29, "Scan");
+        const float threshold = static_cast<float>(numtext::leadingNumber(panel_.text(names::Text3)));
         ctx_.host.messageBox("No peak above " + numtext::plainSingle(threshold) +
-                                 " dB was found between " + hertzText(st.ScanFrom) + " and " +
-                                 hertzText(st.ScanTo) + " Hz.",
+                                 " dB was found between " + hertzText(ScanFrom) + " and " +
+                                 hertzText(ScanTo) + " Hz.",
                              "Scan For Peak", MessageIcon::Information);
     }
 }

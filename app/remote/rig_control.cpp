@@ -9,8 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/acquisition.h"
+#include "core/control_names.h"
+#include "core/lo_text.h"
+#include "core/spans.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
+#include "sweep/sweep.h"
 
 namespace velmora::remote {
 
@@ -33,8 +38,6 @@ struct RigControl::Answer {
 
 namespace {
 
-// The span options are the option buttons of this frame.
-constexpr const char* kSpanGroup = "Frame1";
 
 // A number written in full: "7100000", "7100000.000000" or "7.1E6"; nothing else may follow.
 std::optional<double> wholeNumber(std::string_view text) {
@@ -94,11 +97,17 @@ bool isSeparatorPrefix(char c) {
 
 }  // namespace
 
-RigControl::RigControl(WindowContext& context, ClickLater clickLater)
-    : ctx_(context), panel_(context.panel), clickLater_(std::move(clickLater)) {}
+RigControl::RigControl(WindowContext& context, Oscillator& oscillator, Sweep& sweep,
+                       Acquisition& acquisition, RunLater runLater)
+    : ctx_(context),
+      panel_(context.panel),
+      oscillator_(oscillator),
+      sweep_(sweep),
+      acquisition_(acquisition),
+      runLater_(std::move(runLater)) {}
 
 double RigControl::maxFrequency() const {
-    return ctx_.oscillator().ddsReference();
+    return oscillator_.ddsReference();
 }
 
 RigReply RigControl::execute(std::string_view line) {
@@ -190,17 +199,16 @@ RigControl::Answer RigControl::setFreq(const Request& request) {
     const std::optional<double> hz = wholeNumber(request.args);
     if (!hz || *hz < 0 || *hz > maxFrequency())
         return Answer::failure(RigError::InvalidArgument);
-    if (!panel_.isEnabled("Command20"))
+    if (!panel_.isEnabled(names::Command20))
         return Answer::failure(RigError::Rejected);
     // The program writes every LO text in its grouped form, which leaves 0 empty.
     const double whole = numtext::roundHalfEven(*hz);
-    panel_.setText("Text2", whole == 0 ? std::string("0") : numtext::grouped(whole));
-    panel_.click("Command20");
+    oscillator_.tune(whole == 0 ? std::string("0") : numtext::grouped(whole));
     return {};
 }
 
 RigControl::Answer RigControl::getFreq() {
-    const std::optional<double> hz = numtext::parseNumber(panel_.text("Text2"));
+    const std::optional<double> hz = readLo(panel_);
     if (!hz)
         return Answer::failure(RigError::Rejected);
     return Answer::value("Frequency", fixed(*hz, 0));
@@ -215,9 +223,8 @@ RigControl::Answer RigControl::getLevel(const Request& request) {
         return Answer::value("", "STRENGTH");
     if (request.args != "STRENGTH")
         return Answer::failure(RigError::NotAvailable);
-    const StateRecord& st = ctx_.st;
-    const auto peak = *std::max_element(st.Disp.begin(), st.Disp.end());
-    return Answer::value("Level Value", fixed(std::round(levelDb(peak, st.dBscale)), 0));
+    const auto peak = *std::max_element(ctx_.st.Shown.levels.begin(), ctx_.st.Shown.levels.end());
+    return Answer::value("Level Value", fixed(std::round(levelDb(peak, ctx_.st.dBscale)), 0));
 }
 
 // What a NET rigctl client reads when it connects: one receive range from 0 to the DDS clock,
@@ -249,12 +256,11 @@ RigControl::Answer RigControl::setSpan(const Request& request) {
     const std::string wanted = captionKey(request.args);
     if (wanted.empty())
         return Answer::failure(RigError::InvalidArgument);
-    for (const auto& control : panel_.controls()) {
-        if (control->kind == ControlKind::OptionButton && control->group == kSpanGroup &&
-            captionKey(control->caption) == wanted) {
-            if (!control->enabled)
+    for (const SpanInfo& span : spans()) {
+        if (captionKey(panel_.captionOf(span.option)) == wanted) {
+            if (!panel_.isEnabled(span.option))
                 return Answer::failure(RigError::Rejected);
-            panel_.click(control->name);
+            sweep_.selectSpan(span);
             return {};
         }
     }
@@ -262,7 +268,7 @@ RigControl::Answer RigControl::setSpan(const Request& request) {
 }
 
 RigControl::Answer RigControl::getSpan() {
-    const std::string selected = panel_.selectedInGroup(kSpanGroup);
+    const std::string selected = panel_.selectedInGroup(names::Frame1);
     if (selected.empty())
         return Answer::failure(RigError::Rejected);
     return Answer::value("Span", panel_.captionOf(selected));
@@ -271,31 +277,30 @@ RigControl::Answer RigControl::getSpan() {
 // 1 clicks "Run" once this answer has gone out; 0 clicks "Stop".
 RigControl::Answer RigControl::setRun(const Request& request) {
     if (request.args == "0") {
-        panel_.click("btnStop");
+        acquisition_.stop();
         return {};
     }
     if (request.args != "1")
         return Answer::failure(RigError::InvalidArgument);
-    if (ctx_.st.RunFlag == 1)
+    if (acquisition_.running())
         return {};
-    if (!panel_.isEnabled("Command25"))
+    if (!panel_.isEnabled(names::Command25))
         return Answer::failure(RigError::Rejected);
-    clickLater_("Command25");
+    runLater_(names::Command25, [this] { acquisition_.run(); });
     return {};
 }
 
 RigControl::Answer RigControl::getRun() {
-    return Answer::value("Run", ctx_.st.RunFlag == 1 ? "1" : "0");
+    return Answer::value("Run", acquisition_.running() ? "1" : "0");
 }
 
 // The last trace: its 512 levels in dB, lowest frequency first, on one line.
 RigControl::Answer RigControl::getTrace() {
-    const StateRecord& st = ctx_.st;
     std::string levels;
-    for (const auto level : st.Disp) {
+    for (const auto level : ctx_.st.Shown.levels) {
         if (!levels.empty())
             levels += ' ';
-        levels += fixed(levelDb(level, st.dBscale), 2);
+        levels += fixed(levelDb(level, ctx_.st.dBscale), 2);
     }
     return Answer::value("Trace", levels);
 }

@@ -6,6 +6,12 @@
 
 #include "core/window_context.h"
 
+namespace velmora {
+class Acquisition;
+class Oscillator;
+class Sweep;
+}  // namespace velmora
+
 namespace velmora::remote {
 
 // Hamlib's answer codes ("RPRT n").
@@ -30,15 +36,16 @@ struct RigReply {
 // separator), the two requests a client makes to connect (`\chk_vfo`, `\dump_state`), and the
 // instrument's own commands, all named `\velmora_...`.
 //
-// Every command acts through the panel as a click does and runs on the window's thread between
-// handlers. Nothing a client sends names a file or a program.
+// Every command acts through the instrument's verbs as a click does and runs on the window's
+// thread between handlers. Nothing a client sends names a file or a program.
 class RigControl {
   public:
-    // Clicks a control once the current request's answer has gone out (starting the Run loop
-    // must not hold the answer until the loop ends).
-    using ClickLater = std::function<void(std::string control)>;
+    // Runs an action, which stands for a click on `control`, once the current request's answer
+    // has gone out (starting the Run loop must not hold the answer until the loop ends).
+    using RunLater = std::function<void(std::string control, std::function<void()> action)>;
 
-    RigControl(WindowContext& context, ClickLater clickLater);
+    RigControl(WindowContext& context, Oscillator& oscillator, Sweep& sweep,
+               Acquisition& acquisition, RunLater runLater);
 
     RigReply execute(std::string_view line);
 
@@ -61,7 +68,10 @@ class RigControl {
 
     WindowContext& ctx_;
     PanelModel& panel_;
-    ClickLater clickLater_;
+    Oscillator& oscillator_;
+    Sweep& sweep_;
+    Acquisition& acquisition_;
+    RunLater runLater_;
 };
 
 }  // namespace velmora::remote

@@ -2,52 +2,61 @@
 
 #include <chrono>
 
+#include "core/spans.h"
 #include "core/window_context.h"
-#include "sweep/wide_spans.h"
 
 namespace velmora {
 
-// Span selection, the stepped-LO sweep of the wide spans and the reference trace.
+class Acquisition;
+class Oscillator;
+
+// What the sweep alone keeps.
+struct SweepState {
+    // The next trace point the sweep fills.
+    StateRecord::Integer SweepPt = 0;
+};
+
+// Span selection and the stepped-LO sweep of the wide spans.
 class Sweep {
   public:
-    explicit Sweep(WindowContext& context);
+    Sweep(WindowContext& context, Acquisition& acquisition, Oscillator& oscillator);
 
     void bind(Bindings& bindings);
 
-    // The narrow spans: 24, 48 and 96 KHz.
-    void Option6_Click();
-    void Option7_Click();
-    void Option8_Click();
-    // The wide spans, 192 KHz to 12.2 MHz.
-    void Option20_Click();
-    void Option19_Click();
-    void Option18_Click();
-    void Option17_Click();
-    void Option16_Click();
-    void Option15_Click();
-    void Option3_Click();
+    // Selects a span as a click on its option button does.
+    void selectSpan(const SpanInfo& span);
+    // The trace points the sweep under way has reached, and whether its trace is whole.
+    int sweepPoint() const { return ss.SweepPt; }
+    bool finished() const { return ss.SweepPt >= kTracePoints; }
+    SweepState& state() { return ss; }
 
-    // The reference trace: Capture and Display.
-    void Command26_Click();
-    void Check3_Click();
+    // The option buttons: a narrow span sets its processing states; a wide span loads its
+    // start and prepares a sweep.
+    void selectNarrowSpan(const SpanInfo& span);
+    void selectWideSpan(const SpanInfo& span);
 
   private:
-    void selectWideSpan(const WideSpan& span);
     // The two cycles of a sweep.
-    void firstCycle(const WideSpan& span);
-    void stepCycle(const WideSpan& span);
-    void reducePoints(const WideSpan& span);
-    void tracePeak();
-    void endSweep(const WideSpan& span);
+    void firstCycle(const SpanInfo& span);
+    void stepCycle(const SpanInfo& span);
+    void reducePoints(const SpanInfo& span);
+    int tracePeak() const;
+    void endSweep(const SpanInfo& span);
+    // A trace of the sweep as it stands.
+    Trace sweepTrace(TraceKind kind, int filled) const;
     // Steps the LO text by 24 kHz and loads it; false (and the run stopped, with a message)
     // when the LO text is no number.
     bool stepLo();
     double loValue() const;
+    double startLabelHz() const;
     void showProgress();
 
     WindowContext& ctx_;
     StateRecord& st;
     PanelModel& panel_;
+    Acquisition& acquisition_;
+    Oscillator& oscillator_;
+    SweepState ss;
     std::chrono::steady_clock::time_point sweepStart_;
 };
 

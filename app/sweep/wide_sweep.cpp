@@ -1,24 +1,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/acquisition.h"
+#include "acquisition/acquisition.h"
+#include "core/control_names.h"
+#include "core/lo_text.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
-#include "text/excerpt.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kTracePoints = 512;
-constexpr double kStepHz = 24000;
-
 // Of the averaging choices only "med" and "high" act on a sweep.
 FftAverage sweepAverage(const PanelModel& panel) {
-    if (panel.isSelected("Option10"))
+    if (panel.isSelected(names::Option10))
         return FftAverage::Med;
-    if (panel.isSelected("Option11"))
+    if (panel.isSelected(names::Option11))
         return FftAverage::High;
     return FftAverage::None;
 }
@@ -26,43 +24,46 @@ FftAverage sweepAverage(const PanelModel& panel) {
 }  // namespace
 
 double Sweep::loValue() const {
-    return numtext::parseNumber(panel_.text("Text2")).value_or(0);
+    return readLo(panel_).value_or(0);
+}
+
+double Sweep::startLabelHz() const {
+    return numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
 }
 
 bool Sweep::stepLo() {
-    const std::optional<double> lo = numtext::parseNumber(panel_.text("Text2"));
+    const std::optional<double> lo = readLo(panel_);
     if (!lo) {
         // Stepping from a text that is no frequency would sweep from nowhere: the run stops and
         // everything else stays as it is.
-        const std::string text = panel_.text("Text2");
-        ctx_.acquisition().btnStop_Click();
-        ctx_.host.messageBox(
-            "The LO frequency " + text::excerpt(text) + " is not a number. The sweep was stopped.",
-            kWindowTitle, MessageIcon::Exclamation);
+        const std::string text = oscillator_.loText();
+        acquisition_.stop();
+        ctx_.host.messageBox(loTextError(text) + " The sweep was stopped.", kWindowTitle,
+                             MessageIcon::Exclamation);
         return false;
     }
-    panel_.setText("Text2", numtext::grouped(*lo + kStepHz));
-    ctx_.oscillator().Command20_Click();
+    oscillator_.tune(*lo + kSweepStepHz);
     return true;
 }
 
-void Sweep::firstCycle(const WideSpan& span) {
+void Sweep::firstCycle(const SpanInfo& span) {
     if (!stepLo())
         return;
-    ctx_.acquisition().segmentLevels(st.Spec, st.SpecAvg, sweepAverage(panel_));
-    st.Disp.fill(0);
-    panel_.setCaptionOf("Label15", numtext::grouped(loValue() - kStepHz));
+    AcquisitionState& as = acquisition_.state();
+    acquisition_.segmentLevels(as.Spec, as.SpecAvg, sweepAverage(panel_));
+    as.Disp.fill(0);
+    panel_.setCaptionOf(names::Label15, numtext::grouped(loValue() - kSweepStepHz));
     if (span.repeatsFirstStep)
-        panel_.setText("Text2", numtext::plainDouble(loValue() - kStepHz));
-    panel_.setCaptionOf("Label7", "- - -");
-    panel_.setCaptionOf("Label18", "- - -");
-    st.CalState = static_cast<StateRecord::Integer>(span.firstState + 1);
+        oscillator_.enterLo(numtext::plainDouble(loValue() - kSweepStepHz));
+    panel_.setCaptionOf(names::Label7, "- - -");
+    panel_.setCaptionOf(names::Label18, "- - -");
+    st.CalState = static_cast<StateRecord::Integer>(span.lastState);
     sweepStart_ = std::chrono::steady_clock::now();
     showProgress();
 }
 
-void Sweep::stepCycle(const WideSpan& span) {
-    if (st.SweepPt >= kTracePoints) {
+void Sweep::stepCycle(const SpanInfo& span) {
+    if (finished()) {
         // A cycle after a finished sweep (a single Start) prepares the next sweep from the
         // start frequency rather than writing past the trace.
         panel_.runClick(span.option);
@@ -70,72 +71,94 @@ void Sweep::stepCycle(const WideSpan& span) {
     }
     if (!stepLo())
         return;
-    ctx_.acquisition().segmentLevels(st.SegB, st.SegBavg, sweepAverage(panel_));
-    if (panel_.value("Check5") == 1)
-        ctx_.acquisition().ImageMerge(st.Spec, st.SegB);
+    AcquisitionState& as = acquisition_.state();
+    acquisition_.segmentLevels(as.SegB, as.SegBavg, sweepAverage(panel_));
+    if (panel_.value(names::Check5) == 1)
+        acquisition_.ImageMerge(as.Spec, as.SegB);
     reducePoints(span);
-    std::copy_n(st.SegB.begin(), 512, st.Spec.begin());
-    tracePeak();
-    st.PeakPos = st.PeakBin;
-    ctx_.acquisition().writePeakReadout(st.PeakPos * span.hertzPerPoint, st.Disp[st.PeakBin]);
-    ctx_.acquisition().showOnChart();
+    std::copy_n(as.SegB.begin(), 512, as.Spec.begin());
+
+    // The chart gets the step before the fixed-range spans count its points.
+    const int filled = std::min<int>(
+        kTracePoints, ss.SweepPt + (span.advancesWhileReducing ? 0 : span.pointsPerStep));
+    Trace step = sweepTrace(TraceKind::SweepStep, filled);
+    const int peak = tracePeak();
+    step.hasPeak = true;
+    step.peakPoint = peak;
+    step.peakOffsetHz = static_cast<float>(peak) * span.readoutHzPerPoint;
+    step.peakLevel = as.Disp[peak];
+    step.readoutStartHz = startLabelHz();
+    ctx_.traces.publish(step);
+
     if (!span.advancesWhileReducing)
-        st.SweepPt = static_cast<StateRecord::Integer>(st.SweepPt + span.pointsPerStep);
+        ss.SweepPt = static_cast<StateRecord::Integer>(ss.SweepPt + span.pointsPerStep);
     showProgress();
-    if (st.SweepPt >= kTracePoints)
+    if (finished())
         endSweep(span);
 }
 
 // Each of the step's points takes the largest level of its group of bins.
-void Sweep::reducePoints(const WideSpan& span) {
+void Sweep::reducePoints(const SpanInfo& span) {
+    AcquisitionState& as = acquisition_.state();
     const int binsPerPoint = 512 / span.pointsPerStep;
-    st.BinPos = 0;
     for (int g = 0; g < span.pointsPerStep; ++g) {
-        st.PeakMag = 0;
+        float peak = 0;
         const int first = std::max(g * binsPerPoint, span.firstBin);
         for (int i = first; i < (g + 1) * binsPerPoint; ++i) {
-            if (static_cast<float>(st.Spec[i]) > st.PeakMag)
-                st.PeakMag = st.Spec[i];
+            if (static_cast<float>(as.Spec[i]) > peak)
+                peak = as.Spec[i];
         }
         if (span.advancesWhileReducing) {
-            st.Disp[st.SweepPt] = numtext::toInteger(st.PeakMag);
-            st.SweepPt = static_cast<StateRecord::Integer>(st.SweepPt + 1);
-            st.BinPos = static_cast<StateRecord::Integer>(st.BinPos + binsPerPoint);
+            as.Disp[ss.SweepPt] = numtext::toInteger(peak);
+            ss.SweepPt = static_cast<StateRecord::Integer>(ss.SweepPt + 1);
         } else {
-            st.Disp[st.SweepPt + g] = numtext::toInteger(st.PeakMag);
+            as.Disp[ss.SweepPt + g] = numtext::toInteger(peak);
         }
     }
 }
 
-// The peak of the points filled so far.
-void Sweep::tracePeak() {
-    st.PeakMag = 0;
-    st.PeakBin = 0;
-    for (int i = 0; i < st.SweepPt; ++i) {
-        if (st.Disp[i] > st.PeakMag) {
-            st.PeakMag = st.Disp[i];
-            st.PeakBin = static_cast<StateRecord::Integer>(i);
-        }
+// The first of the highest points filled so far.
+int Sweep::tracePeak() const {
+    const AcquisitionState& as = acquisition_.state();
+    int peak = 0;
+    for (int i = 1; i < ss.SweepPt; ++i) {
+        if (as.Disp[i] > as.Disp[peak])
+            peak = i;
     }
+    return peak;
 }
 
-void Sweep::endSweep(const WideSpan& span) {
-    panel_.setCaptionOf("Label7", span.endIsLoText
-                                      ? panel_.text("Text2")
-                                      : numtext::plainDouble(loValue() - span.endOffset));
-    panel_.setText("Text2", panel_.captionOf("Label15"));
-    for (int line = 0; line < span.waterfallLines; ++line)
-        ctx_.acquisition().showOnWaterfall();
+Trace Sweep::sweepTrace(TraceKind kind, int filled) const {
+    const SpanInfo* span = spanOfState(st.CalState);
+    Trace trace;
+    trace.kind = kind;
+    std::copy_n(acquisition_.state().Disp.begin(), Trace::kPoints, trace.levels.begin());
+    trace.startHz = startLabelHz();
+    trace.hertzPerPoint = span->sweepPointHz();
+    trace.filled = filled;
+    trace.span = span;
+    return trace;
+}
+
+void Sweep::endSweep(const SpanInfo& span) {
+    panel_.setCaptionOf(names::Label7, span.endIsLoText
+                                           ? oscillator_.loText()
+                                           : numtext::plainDouble(loValue() - span.endOffset));
+    oscillator_.enterLo(panel_.captionOf(names::Label15));
+    Trace whole = sweepTrace(TraceKind::SweepEnd, kTracePoints);
+    whole.waterfallLines = span.waterfallLines;
+    ctx_.traces.publish(whole);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepStart_).count();
     char time[32];
     std::snprintf(time, sizeof time, "%.2f", seconds);
-    panel_.setCaptionOf("SweepProgress", "Sweep: 512 points in " + std::string(time) + " s");
-    ctx_.acquisition().btnStop_Click();
+    panel_.setCaptionOf(names::SweepProgress, "Sweep: 512 points in " + std::string(time) + " s");
+    acquisition_.stop();
 }
 
 void Sweep::showProgress() {
-    panel_.setCaptionOf("SweepProgress", "Sweep: point " + std::to_string(st.SweepPt) + " of 512");
+    panel_.setCaptionOf(names::SweepProgress,
+                        "Sweep: point " + std::to_string(ss.SweepPt) + " of 512");
 }
 
 }  // namespace velmora

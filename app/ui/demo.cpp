@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/control_names.h"
 #include "numtext/numtext.h"
 
 namespace velmora::ui {
@@ -38,9 +39,9 @@ double demoStartFrequency(const sim::Scene& scene) {
     return bestStart;
 }
 
-void tuneTo(PanelModel& panel, double startHz) {
-    panel.setText("Text2", numtext::grouped(startHz));
-    panel.click("Option6");
+void tuneTo(Instrument& instrument, double startHz) {
+    instrument.oscillator().enterLo(startHz);
+    instrument.sweep().selectSpan(span(names::Option6));
 }
 
 }  // namespace velmora::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/panel_model.h"
+#include "instrument/instrument.h"
 #include "sim/simulation.h"
 
 namespace velmora::ui {
@@ -11,6 +11,6 @@ double demoStartFrequency(const sim::Scene& scene);
 
 // Tunes the window to a start frequency on the 24 KHz span, as a user would: the LO entry,
 // then the span option (which loads the LO).
-void tuneTo(PanelModel& panel, double startHz);
+void tuneTo(Instrument& instrument, double startHz);
 
 }  // namespace velmora::ui

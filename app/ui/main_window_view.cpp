@@ -7,7 +7,7 @@
 
 namespace velmora::ui {
 
-MainWindowView::MainWindowView(PanelModel& panel, MainWindow& logic, LoadedControls& controls,
+MainWindowView::MainWindowView(PanelModel& panel, Instrument& logic, LoadedControls& controls,
                                QtHost& host)
     : panel_(panel), logic_(logic), host_(host) {
     setObjectName(QString::fromStdString(panel.windowName()));
@@ -49,11 +49,15 @@ void MainWindowView::updateTitle() {
 // Handlers report their own errors; anything else that escapes is shown the same way, so that
 // a click never ends the program.
 void MainWindowView::click(std::string_view name) {
+    perform(std::string(name), [this, name] { panel_.click(name); });
+}
+
+void MainWindowView::perform(const std::string& what, const std::function<void()>& action) {
     const std::string focusBefore = panel_.focus();
     try {
-        panel_.click(name);
+        action();
     } catch (const std::exception& e) {
-        host_.messageBox(std::string(name) + ": " + e.what(), kWindowTitle, MessageIcon::Critical);
+        host_.messageBox(what + ": " + e.what(), kWindowTitle, MessageIcon::Critical);
     }
     // A handler that moved the focus to a control.
     if (panel_.focus() != focusBefore) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <string>
 #include <QString>
 #include <memory>
 
 #include "core/loaded_controls.h"
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "ui/control_view.h"
 #include "ui/panel_widgets.h"
 #include "ui/qt_host.h"
@@ -17,7 +19,7 @@ namespace velmora::ui {
 // this thread; closing the window runs Form_Unload.
 class MainWindowView : public QMainWindow {
   public:
-    MainWindowView(PanelModel& panel, MainWindow& logic, LoadedControls& controls, QtHost& host);
+    MainWindowView(PanelModel& panel, Instrument& logic, LoadedControls& controls, QtHost& host);
     ~MainWindowView() override;
 
     PanelWidgets& widgets() { return *widgets_; }
@@ -29,6 +31,9 @@ class MainWindowView : public QMainWindow {
     void setTitleNote(const QString& note);
     // A user's click on a control of the panel; what escapes its handler is shown, never fatal.
     void click(std::string_view name);
+    // Runs an action of the instrument's as a click runs its handler (`what` names it in a
+    // report), then gives the focus to the control the action moved it to.
+    void perform(const std::string& what, const std::function<void()>& action);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,7 +42,7 @@ class MainWindowView : public QMainWindow {
     void updateTitle();
 
     PanelModel& panel_;
-    MainWindow& logic_;
+    Instrument& logic_;
     QtHost& host_;
     QString titleNote_;
     ControlView* chart_ = nullptr;

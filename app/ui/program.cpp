@@ -12,6 +12,7 @@
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/main_panel.h"
+#include "instrument/instrument.h"
 #include "hid/transport_factory.h"
 #include "logging/logging_commands.h"
 #include "sim/simulation.h"
@@ -97,17 +98,24 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     }
 
     QtHost host(!headless);
-    std::unique_ptr<PanelModel> panel = makeMainPanel();
+    std::unique_ptr<PanelModel> madePanel = makeMainPanel();
+    PanelModel& panel = *madePanel;
     // Served over the network, a window without a display waits for its clients instead.
     if (!script && headless && options.remote.empty())
         script = headlessScript(scene, std::move(picture));
     // A script answers the handlers' message boxes and file dialogs itself.
     QtScriptPlatform scriptPlatform(host);
-    script::ScriptSession session(*panel, scriptPlatform, std::cout);
+    script::ScriptSession session(panel, scriptPlatform, std::cout);
     WindowHost& logicHost = script ? static_cast<WindowHost&>(session) : host;
-    std::unique_ptr<LoadedControls> controls;
+    std::unique_ptr<Instrument> instrument;
     try {
-        controls = std::make_unique<LoadedControls>(logicHost, folder, hardware);
+        InstrumentSetup setup;
+        setup.programFolder = folder;
+        setup.soundInput = std::move(soundInput);
+        setup.hardware = hardware;
+        setup.panel = std::move(madePanel);
+        setup.startUp = false;
+        instrument = std::make_unique<Instrument>(logicHost, std::move(setup));
     } catch (const automation::LoadError& e) {
         const std::string text = std::string("The controls could not be loaded: ") + e.what();
         std::cerr << "velmora: " << text << '\n';
@@ -117,14 +125,14 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         }
         return 1;
     }
-    MainWindow logic(*panel, controls->controls(), logicHost, std::move(soundInput), folder);
-    controls->connectEvents(&logic.context().events);
-    MainWindowView view(*panel, logic, *controls, host);
+    Instrument& logic = *instrument;
+    MainWindowView view(panel, logic, *logic.loadedControls(), host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));
-    // A click a request asks for runs from the event loop, after its answer has gone out.
-    RemoteService remote(logic.context(), [&view](std::string name) {
-        QTimer::singleShot(0, &view, [&view, name] { view.click(name); });
+    // What a request asks to run later runs from the event loop, after its answer has gone out.
+    RemoteService remote(logic, [&view](std::string control, std::function<void()> action) {
+        QTimer::singleShot(0, &view, [&view, control = std::move(control),
+                                      action = std::move(action)] { view.perform(control, action); });
     });
     if (!options.remote.empty()) {
         const RemoteAddress where = *parseRemoteAddress(QString::fromStdString(options.remote));
@@ -137,18 +145,20 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         std::cout << "velmora: serving rigctl clients on " << where.toString().toStdString()
                   << std::endl;
     }
-    logic.acquisition().Form_Load();
+    logic.startUp();
     scriptPlatform.setView(&view);
     if (scene && !scene->signals.empty() && !script)
-        tuneTo(*panel, demoStartFrequency(*scene));
+        tuneTo(logic, demoStartFrequency(*scene));
     view.show();
     if (scene && !script && !headless) {
         // On the simulated receiver a newcomer sees the spectrum move at once; Stop stops it.
-        QTimer::singleShot(0, &view, [&view] { view.click("Command25"); });
+        QTimer::singleShot(0, &view, [&view, &logic] {
+            view.perform("Run", [&logic] { logic.acquisition().run(); });
+        });
     }
     if (script) {
         QCoreApplication::processEvents();
-        return script::runScript(*script, *panel, session, std::cout, std::cerr);
+        return script::runScript(*script, panel, session, std::cout, std::cerr);
     }
     return app.exec();
 }

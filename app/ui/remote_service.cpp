@@ -32,9 +32,12 @@ std::optional<RemoteAddress> parseRemoteAddress(const QString& text) {
     return where;
 }
 
-RemoteService::RemoteService(WindowContext& context, remote::RigControl::ClickLater clickLater)
-    : ctx_(context), rig_(context, std::move(clickLater)), server_(rig_) {
-    Bindings bindings(context.panel, context.handlers, context.states, context.events);
+RemoteService::RemoteService(Instrument& instrument, remote::RigControl::RunLater runLater)
+    : ctx_(instrument.context()),
+      rig_(instrument.context(), instrument.oscillator(), instrument.sweep(),
+           instrument.acquisition(), std::move(runLater)),
+      server_(rig_) {
+    Bindings bindings(ctx_.panel, ctx_.handlers, ctx_.states, ctx_.events);
     bindings.click("menuRemote", [this] { menuRemote_Click(); });
 }
 

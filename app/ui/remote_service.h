@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/window_context.h"
+#include "instrument/instrument.h"
 #include "remote/rig_control.h"
 #include "ui/remote_server.h"
 
@@ -27,7 +28,7 @@ std::optional<RemoteAddress> parseRemoteAddress(const QString& text);
 // given (by default 127.0.0.1:4532) and stops it.
 class RemoteService {
   public:
-    RemoteService(WindowContext& context, remote::RigControl::ClickLater clickLater);
+    RemoteService(Instrument& instrument, remote::RigControl::RunLater runLater);
 
     // Listens; false with `error()` saying why.
     bool start(const RemoteAddress& where);

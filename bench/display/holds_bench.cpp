@@ -19,8 +19,9 @@ void traceToChart(benchmark::State& state) {
         w.window->context().events.fire("Corvane1", velmora::dispid::chart::CrossHair, column);
         w.panel->click("cmdMarkerB");
     }
+    const velmora::Trace trace = w.window->st().Shown;
     for (auto _ : state) {
-        w.window->acquisition().showOnChart();
+        w.window->display().traceMade(trace);
         benchmark::DoNotOptimize(w.window->display().holds().max().data());
     }
 }

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/loaded_controls.h"
-#include "core/main_panel.h"
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "sim/simulation.h"
 #include "support/timed_sound_input.h"
@@ -23,18 +21,16 @@ void log1To30MHz(benchmark::State& state) {
     const std::string folder =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
     velmora::logging::LoggingHost host;
-    const auto panel = velmora::makeMainPanel();
-    velmora::LoadedControls controls(host, folder, sim::kTransportName);
     Clock::duration waited{};
-    velmora::MainWindow window(
-        *panel, controls.controls(), host,
-        [&waited] {
-            return std::make_unique<benchsupport::TimedSoundInput>(sim::makeSoundInput(), waited);
-        },
-        folder);
-    window.acquisition().Form_Load();
+    velmora::InstrumentSetup setup;
+    setup.programFolder = folder;
+    setup.hardware = sim::kTransportName;
+    setup.soundInput = [&waited] {
+        return std::make_unique<benchsupport::TimedSoundInput>(sim::makeSoundInput(), waited);
+    };
+    velmora::Instrument window(host, std::move(setup));
     const velmora::logging::LogPlan plan =
-        velmora::logging::planLog(velmora::kWideSpans[0], 1e6, 30e6);
+        velmora::logging::planLog(velmora::wideSpans()[0], 1e6, 30e6);
 
     Clock::duration total{};
     std::ostringstream out;

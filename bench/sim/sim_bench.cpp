@@ -4,10 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/app_fakes.h"
-#include "core/loaded_controls.h"
-#include "core/main_panel.h"
-#include "core/main_window.h"
+#include "support/app_fakes.h"
+#include "core/control_names.h"
+#include "instrument/instrument.h"
 #include "numtext/numtext.h"
 #include "sim/baseband.h"
 #include "sim/simulation.h"
@@ -46,38 +45,34 @@ class Program {
   public:
     Program()
         : folder_(std::filesystem::temp_directory_path() /
-                  ("velmora-sim-bench-" + std::to_string(::getpid()))),
-          panel(velmora::makeMainPanel()) {
+                  ("velmora-sim-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
         sim::startSimulation(tenSignals(), false);
         const std::string bin =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        controls = std::make_unique<velmora::LoadedControls>(host, bin, "sim");
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, controls->controls(), host, [] { return sim::makeSoundInput(); },
-            folder_.string());
-        window->acquisition().Form_Load();
-        panel->setText("Text2", numtext::grouped(kLo));
-        panel->click("Command20");
-        panel->setCheckValue("Check5", 1);
+        velmora::InstrumentSetup setup;
+        setup.programFolder = folder_.string();
+        setup.controlsFolder = bin;
+        setup.hardware = "sim";
+        setup.soundInput = [] { return sim::makeSoundInput(); };
+        window = std::make_unique<velmora::Instrument>(host, std::move(setup));
+        window->oscillator().tune(kLo);
+        window->panel().setCheckValue(velmora::names::Check5, 1);
     }
     ~Program() {
         window.reset();
-        controls.reset();
         std::filesystem::remove_all(folder_);
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<velmora::PanelModel> panel;
     apptest::FakeHost host;
-    std::unique_ptr<velmora::LoadedControls> controls;
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
 };
 
 void pass24KHz(benchmark::State& state) {
     Program program;
     for (auto _ : state)
-        program.panel->click("btnStart");
+        program.window->acquisition().start();
     if (!program.host.messages.empty())
         state.SkipWithError(program.host.messages[0].text.c_str());
 }
@@ -86,8 +81,8 @@ void pass24KHz(benchmark::State& state) {
 void trace24KHz(benchmark::State& state) {
     Program program;
     for (auto _ : state) {
-        program.panel->click("btnStart");
-        program.panel->click("btnStart");
+        program.window->acquisition().start();
+        program.window->acquisition().start();
     }
     if (!program.host.messages.empty())
         state.SkipWithError(program.host.messages[0].text.c_str());

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/main_panel.h"
-#include "core/main_window.h"
+#include "core/control_names.h"
+#include "instrument/instrument.h"
 
 namespace benchsupport {
 
@@ -38,24 +38,25 @@ class NullHost : public velmora::WindowHost {
 // The main window's logic on controls that do nothing, after start-up, with a tone over a
 // little noise in its capture buffer: a benchmark measures the program's own work.
 struct NullWindow {
-    NullWindow() : panel(velmora::makeMainPanel()) {
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, velmora::ControlHandles{&usb, &chart, &waterfall}, host, nullptr,
-            "/nonexistent");
-        window->acquisition().Form_Load();
-        panel->setText("Text2", "24,456,897");
+    NullWindow() {
+        velmora::InstrumentSetup setup;
+        setup.programFolder = "/nonexistent";
+        setup.controls = velmora::ControlHandles{&usb, &chart, &waterfall};
+        window = std::make_unique<velmora::Instrument>(host, std::move(setup));
+        panel = &window->panel();
+        window->oscillator().enterLo("24,456,897");
         uint32_t x = 1;
         for (int n = 0; n < 1024; ++n) {
             x = x * 1664525u + 1013904223u;
             const double noise = static_cast<int32_t>(x >> 20) - 2048;
-            window->st().RawBuf[2 * n] =
+            window->acquisition().state().RawBuf[2 * n] =
                 static_cast<int16_t>(std::lround(16000 * std::cos(0.3 * n) + noise));
         }
     }
     NullControl usb, chart, waterfall;
     NullHost host;
-    std::unique_ptr<velmora::PanelModel> panel;
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
+    velmora::PanelModel* panel = nullptr;
 };
 
 inline NullWindow& sharedNullWindow() {

@@ -7,10 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/app_fakes.h"
-#include "core/loaded_controls.h"
-#include "core/main_panel.h"
-#include "core/main_window.h"
+#include "support/app_fakes.h"
+#include "instrument/instrument.h"
 #include "numtext/numtext.h"
 #include "sim/simulation.h"
 #include "support/timed_sound_input.h"
@@ -35,40 +33,35 @@ class Program {
   public:
     explicit Program(bool paced)
         : folder_(std::filesystem::temp_directory_path() /
-                  ("velmora-sweep-bench-" + std::to_string(::getpid()))),
-          panel(velmora::makeMainPanel()) {
+                  ("velmora-sweep-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
         sim::startSimulation(spreadCarriers(), paced);
         const std::string bin =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        controls = std::make_unique<velmora::LoadedControls>(host, bin, "sim");
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, controls->controls(), host,
-            [this] {
-                return std::make_unique<benchsupport::TimedSoundInput>(sim::makeSoundInput(),
-                                                                       waited);
-            },
-            folder_.string());
-        window->acquisition().Form_Load();
-        panel->setText("Text2", numtext::grouped(kStart));
+        velmora::InstrumentSetup setup;
+        setup.programFolder = folder_.string();
+        setup.controlsFolder = bin;
+        setup.hardware = "sim";
+        setup.soundInput = [this] {
+            return std::make_unique<benchsupport::TimedSoundInput>(sim::makeSoundInput(), waited);
+        };
+        window = std::make_unique<velmora::Instrument>(host, std::move(setup));
+        window->oscillator().enterLo(kStart);
     }
     ~Program() {
         window.reset();
-        controls.reset();
         std::filesystem::remove_all(folder_);
     }
 
     // One Run on the 12.2 MHz span: one sweep, which stops the run itself.
     void sweep() {
-        panel->click("Option3");
-        panel->click("Command25");
+        window->sweep().selectSpan(velmora::wideSpans()[0]);
+        window->acquisition().run();
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<velmora::PanelModel> panel;
     apptest::FakeHost host;
-    std::unique_ptr<velmora::LoadedControls> controls;
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
     Clock::duration waited{};
 };
 

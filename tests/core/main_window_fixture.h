@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "app_fakes.h"
+#include "support/app_fakes.h"
+#include "support/test_instrument.h"
 #include "core/control_ids.h"
 #include "core/main_panel.h"
-#include "core/main_window.h"
 
 namespace apptest {
 
@@ -22,17 +22,20 @@ class MainWindowTest : public ::testing::Test {
         : folder_(std::filesystem::temp_directory_path() /
                   ("velmora-core-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          panel(velmora::makeMainPanel()),
           sound(std::make_shared<FakeSoundInput::Shared>()) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, velmora::ControlHandles{&usb, &chart, &waterfall}, host,
-            [this] { return std::make_unique<FakeSoundInput>(sound); }, folder_.string());
+        window = makeTestInstrument(
+            host, velmora::ControlHandles{&usb, &chart, &waterfall},
+            [this] { return std::make_unique<FakeSoundInput>(sound); }, folder_.string(), false);
+        panel = &window->panel();
     }
     ~MainWindowTest() override { std::filesystem::remove_all(folder_); }
 
     velmora::StateRecord& st() { return window->st(); }
+    velmora::OscillatorState& dds() { return window->oscillator().state(); }
+    velmora::AcquisitionState& acq() { return window->acquisition().state(); }
+    velmora::StateRecord::Integer& sweepPoint() { return window->sweep().state().SweepPt; }
 
     // Start-up, then the calls it made are forgotten.
     void load() {
@@ -66,11 +69,11 @@ class MainWindowTest : public ::testing::Test {
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<velmora::PanelModel> panel;
     RecordingControl usb, chart, waterfall;
     FakeHost host;
     std::shared_ptr<FakeSoundInput::Shared> sound;
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
+    velmora::PanelModel* panel = nullptr;
 };
 
 }  // namespace apptest

@@ -22,8 +22,8 @@ class NarrowSpans : public MainWindowTest {
 
 TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
     passes(1);
-    EXPECT_TRUE(std::all_of(st().Disp.begin(), st().Disp.end(), [](int16_t v) { return v == 0; }));
-    EXPECT_EQ(st().PeakIdx, 0);
+    EXPECT_TRUE(std::all_of(st().Shown.levels.begin(), st().Shown.levels.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(acq().PeakIdx, 0);
     EXPECT_EQ(panel->captionOf("Label15"), "24,456,897");
     EXPECT_EQ(panel->captionOf("Label19"), "24,456,897 Hz  -100.00 dB");
     EXPECT_EQ(panel->captionOf("Label7"), "24,480,897");
@@ -37,8 +37,8 @@ TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
 TEST_F(NarrowSpans, FullScaleToneReadsNearZeroDecibelsAtItsBin) {
     feed([] { return toneBuffer(64, 32767); });
     passes(1);
-    EXPECT_EQ(st().PeakIdx, 64);
-    EXPECT_GT(st().Disp[64], 32767 - 2 * 327);
+    EXPECT_EQ(acq().PeakIdx, 64);
+    EXPECT_GT(st().Shown.levels[64], 32767 - 2 * 327);
     EXPECT_EQ(panel->captionOf("Label19").substr(0, 14), "24,459,897 Hz ");
 }
 
@@ -58,7 +58,7 @@ TEST_F(NarrowSpans, RemoveImageKeepsTheSmallerOfABinAndItsMirror) {
     int pass = 0;
     feed([&pass] { return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0); });
     passes(2);
-    EXPECT_EQ(st().Disp[100], 0);
+    EXPECT_EQ(st().Shown.levels[100], 0);
 }
 
 TEST_F(NarrowSpans, FortyEightKilohertzJoinsTwoSegmentsAndFixesTheJoint) {
@@ -67,10 +67,10 @@ TEST_F(NarrowSpans, FortyEightKilohertzJoinsTwoSegmentsAndFixesTheJoint) {
     feed([&seed] { return noise(++seed); });
     passes(3);
     ASSERT_EQ(chartTraces(), 1);
-    EXPECT_EQ(st().Disp[256], st().Disp[258]);
-    EXPECT_EQ(st().Disp[257], st().Disp[258]);
+    EXPECT_EQ(st().Shown.levels[256], st().Shown.levels[258]);
+    EXPECT_EQ(st().Shown.levels[257], st().Shown.levels[258]);
     for (int i = 1; i < 256; ++i) {
-        ASSERT_EQ(st().Disp[i], std::max(st().SegA[2 * i], st().SegA[2 * i + 1])) << i;
+        ASSERT_EQ(st().Shown.levels[i], std::max(acq().SegA[2 * i], acq().SegA[2 * i + 1])) << i;
     }
     EXPECT_EQ(st().CalState, 20);
     EXPECT_EQ(panel->captionOf("Label7"), "24,504,897");
@@ -84,17 +84,17 @@ TEST_F(NarrowSpans, NinetySixKilohertzShowsTheLargestOfFourBins) {
     passes(5);
     ASSERT_EQ(chartTraces(), 1);
     EXPECT_EQ(usb.calls.size(), 5u * 16u);  // every state loads the LO
-    const velmora::StateRecord::IntegerArray<512>* segments[] = {&st().SegA, &st().SegB, &st().SegC,
-                                                                 &st().SegD};
+    const velmora::StateRecord::IntegerArray<512>* segments[] = {&acq().SegA, &acq().SegB, &acq().SegC,
+                                                                 &acq().SegD};
     for (int s = 0; s < 4; ++s) {
         for (int i = 1; i < 128; ++i) {
             const auto& seg = *segments[s];
-            ASSERT_EQ(st().Disp[128 * s + i],
+            ASSERT_EQ(st().Shown.levels[128 * s + i],
                       std::max({seg[4 * i], seg[4 * i + 1], seg[4 * i + 2], seg[4 * i + 3]}))
                 << s << "/" << i;
         }
     }
-    EXPECT_EQ(st().Disp[128], st().Disp[129]);
+    EXPECT_EQ(st().Shown.levels[128], st().Shown.levels[129]);
 }
 
 TEST_F(NarrowSpans, UnknownStateOnlyWindowsTheSamples) {
@@ -102,7 +102,7 @@ TEST_F(NarrowSpans, UnknownStateOnlyWindowsTheSamples) {
     feed([] { return toneBuffer(10, 1000); });
     passes(1);
     EXPECT_EQ(chartTraces(), 0);
-    EXPECT_NE(st().Isamp[512], 0);
+    EXPECT_NE(acq().Isamp[512], 0);
 }
 
 TEST_F(NarrowSpans, ReferenceDisplaySendsThreeChannels) {
@@ -123,19 +123,19 @@ TEST_F(NarrowSpans, GeneralTransformAveragesOnlyWithMed) {
     for (const char* option : {"Option2", "Option10"}) {
         SCOPED_TRACE(option);
         panel->click(option);
-        st().SpecAvg.fill(0);
+        acq().SpecAvg.fill(0);
         int pass = 0;
         feed([&pass] {
             return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0);
         });
         passes(1);
-        const int16_t tone = st().Disp[100];
+        const int16_t tone = st().Shown.levels[100];
         EXPECT_GT(tone, 10000);
         passes(1);
         if (std::string(option) == "Option2") {
-            EXPECT_EQ(st().Disp[100], 0);
+            EXPECT_EQ(st().Shown.levels[100], 0);
         } else {
-            EXPECT_NEAR(st().Disp[100], tone / 2, 1);
+            EXPECT_NEAR(st().Shown.levels[100], tone / 2, 1);
         }
     }
 }

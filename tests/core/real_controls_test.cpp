@@ -30,27 +30,28 @@ TEST(LoadedControls, MissingLibraryIsAnErrorNamingIt) {
 class RealControls : public ::testing::Test {
   protected:
     RealControls()
-        : panel(velmora::makeMainPanel()), sound(std::make_shared<FakeSoundInput::Shared>()) {
+        : sound(std::make_shared<FakeSoundInput::Shared>()) {
         board.interfaces.push_back({"/dev/hidraw-test"});
         hid::registerTransport("core-test",
                                [this] { return std::make_unique<usbtest::FakeHidRef>(board); });
-        controls = std::make_unique<velmora::LoadedControls>(host, programFolder(), "core-test");
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, controls->controls(), host,
-            [this] { return std::make_unique<FakeSoundInput>(sound); }, programFolder());
+        velmora::InstrumentSetup setup;
+        setup.programFolder = programFolder();
+        setup.hardware = "core-test";
+        setup.soundInput = [this] { return std::make_unique<FakeSoundInput>(sound); };
+        setup.startUp = false;
+        window = std::make_unique<velmora::Instrument>(host, std::move(setup));
+        panel = &window->panel();
     }
     ~RealControls() override {
         window.reset();
-        controls.reset();
         hid::registerTransport("core-test", nullptr);
     }
 
     usbtest::FakeHid board;
     FakeHost host;
-    std::unique_ptr<velmora::PanelModel> panel;
     std::shared_ptr<FakeSoundInput::Shared> sound;
-    std::unique_ptr<velmora::LoadedControls> controls;
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
+    velmora::PanelModel* panel = nullptr;
 };
 
 TEST_F(RealControls, StartUpConfiguresTheDisplaysAndAPassDrawsTheTrace) {
@@ -60,10 +61,10 @@ TEST_F(RealControls, StartUpConfiguresTheDisplaysAndAPassDrawsTheTrace) {
     // The first write only finds the board: of the 64 port writes of start-up, 63 go out.
     EXPECT_EQ(board.writes.size(), 63u);
 
-    raster::Bitmap& chart = controls->Corvane1().window();
+    raster::Bitmap& chart = window->loadedControls()->Corvane1().window();
     EXPECT_EQ(chart.width(), 512);
     EXPECT_EQ(chart.height(), 261);
-    EXPECT_EQ(controls->Nimbrel1().window().height(), 177);
+    EXPECT_EQ(window->loadedControls()->Nimbrel1().window().height(), 177);
 
     panel->click("btnStart");
     // A silent input is a flat trace at -100 dB: the bottom row, in the live trace's blue.

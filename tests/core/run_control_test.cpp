@@ -20,14 +20,14 @@ TEST_F(MainWindowTest, StartUpSetsDefaultsConfiguresTheDisplaysAndLoadsTheHardwa
     EXPECT_EQ(panel->text("Text2"), "125,000,000");
     EXPECT_EQ(panel->captionOf("Label15"), "125,000,000");
     EXPECT_TRUE(panel->isChecked("menuBlackHarris"));
-    EXPECT_EQ(st().WinType, "BlackHarris");
+    EXPECT_EQ(acq().WinType, "BlackHarris");
     EXPECT_EQ(st().CalState, 10);
     EXPECT_TRUE(panel->isSelected("Option6"));
     EXPECT_TRUE(panel->isSelected("Option4"));
     EXPECT_FALSE(panel->isEnabled("Option1"));
-    EXPECT_EQ(st().hWaveIn, 0);
+    EXPECT_EQ(acq().hWaveIn, 0);
     EXPECT_EQ(sound->openCount, 0);
-    EXPECT_FLOAT_EQ(st().WinBlackHarris[0], 0.00006f);
+    EXPECT_FLOAT_EQ(acq().WinBlackHarris[0], 0.00006f);
 
     // The reference channel takes channel 6's pen, the live channel channel 0's.
     EXPECT_EQ(chart.values.at(std::to_string(chart::PLine) + "/1").toI4(), 0x00FF00);
@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, StartWithoutSoundInputSaysSoOncePerClick) {
     EXPECT_EQ(host.messages[0].title, "Darn!");
     EXPECT_EQ(host.messages[0].icon, velmora::MessageIcon::Exclamation);
     EXPECT_EQ(sound->openCount, 2);
-    EXPECT_EQ(st().hWaveIn, 0);
+    EXPECT_EQ(acq().hWaveIn, 0);
 }
 
 TEST_F(MainWindowTest, PassesKeepTheInputOpenUntilStop) {
@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, PassesKeepTheInputOpenUntilStop) {
     EXPECT_EQ(sound->resetCount, 2);  // "Check2" resets after every buffer
     panel->click("btnStop");
     EXPECT_EQ(sound->closeCount, 1);
-    EXPECT_EQ(st().hWaveIn, 0);
+    EXPECT_EQ(acq().hWaveIn, 0);
     panel->click("btnStart");
     EXPECT_EQ(sound->openCount, 2);
 }
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, ControlErrorDuringRunEndsTheRunAsStopWould) {
     };
     panel->click("Command25");
     EXPECT_EQ(st().RunFlag, 0);
-    EXPECT_EQ(st().hWaveIn, 0);
+    EXPECT_EQ(acq().hWaveIn, 0);
     EXPECT_EQ(sound->closeCount, 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Command25_Click: error 13: Type mismatch");
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, WindowMenuChecksExactlyOneItem) {
         {"menuHahn", "Hahn"}, {"menuBlackman", "Blackman"}, {"menuBlackHarris", "BlackHarris"}};
     for (const auto& [item, winType] : items) {
         panel->click(item);
-        EXPECT_EQ(st().WinType, winType);
+        EXPECT_EQ(acq().WinType, winType);
         for (const auto& [other, unused] : items) {
             EXPECT_EQ(panel->isChecked(other), std::string(other) == item) << item;
         }

@@ -17,8 +17,8 @@ class CursorReadout : public MainWindowTest {
   protected:
     CursorReadout() {
         load();
-        for (size_t x = 0; x < st().Disp.size(); ++x)
-            st().Disp[x] = static_cast<int16_t>(x * 64);
+        for (size_t x = 0; x < st().Shown.levels.size(); ++x)
+            st().Shown.levels[x] = static_cast<int16_t>(x * 64);
     }
 
     // The chart raises CrossHair, as it does under a held left button when locked.
@@ -44,7 +44,7 @@ TEST_P(SpanReadout, ShowsFrequencyAndLevelOfTheColumn) {
     panel->select(c.option);
     st().SampleRate = 48000;
     panel->setCaptionOf("Label15", "24,456,897");
-    st().Disp[static_cast<size_t>(std::clamp(c.offset, 0, 511))] = c.level;
+    st().Shown.levels[static_cast<size_t>(std::clamp(c.offset, 0, 511))] = c.level;
 
     crossHair(c.offset);
 

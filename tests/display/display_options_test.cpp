@@ -76,9 +76,9 @@ TEST_F(DisplayOptions, ColourScaleOptionsSetTheScalingMethod) {
 TEST_F(DisplayOptions, HelpAndAboutShowTheirTextsUnderTheProgramsTitle) {
     load();
     panel->click("menuHelp");
-    EXPECT_EQ(st().MsgText, "     See Readme Text File\r\n");
+    EXPECT_EQ(window->display().messageText(), "     See Readme Text File\r\n");
     panel->click("menuAbout");
-    EXPECT_EQ(st().MsgText, "Version 1.0");
+    EXPECT_EQ(window->display().messageText(), "Version 1.0");
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[0].text, "     See Readme Text File\r\n");
     EXPECT_EQ(host.messages[1].text, "Version 1.0");

@@ -83,18 +83,18 @@ TEST_F(HoldsAndMarkers, SweepUnderWayHoldsOnlyThePointsItHasReached) {
     pass(toneBuffer(10, 20000));
     pass(toneBuffer(10, 20000));
     pass(toneBuffer(10, 20000));
-    EXPECT_EQ(st().SweepPt, 128);
+    EXPECT_EQ(sweepPoint(), 128);
     EXPECT_GT(window->display().holds().max()[65], 0);
     EXPECT_EQ(window->display().holds().max()[128], 0);
 }
 
 TEST_F(HoldsAndMarkers, PeakAndNextWalkDownTheLocalPeaks) {
     pass(std::vector<int16_t>(2048, 0));
-    st().Disp.fill(1000);
-    st().Disp[400] = 30000;
-    st().Disp[128] = 20000;
-    st().Disp[129] = 20000;  // a plateau counts once, at its left end
-    st().Disp[300] = 20000;
+    st().Shown.levels.fill(1000);
+    st().Shown.levels[400] = 30000;
+    st().Shown.levels[128] = 20000;
+    st().Shown.levels[129] = 20000;  // a plateau counts once, at its left end
+    st().Shown.levels[300] = 20000;
     panel->click("cmdMarkerPeak");
     EXPECT_EQ(readout(), "A: 7,018,750 Hz  -8.44 dB    B: - - -");
     panel->click("cmdMarkerNext");
@@ -111,8 +111,8 @@ TEST_F(HoldsAndMarkers, MarkersAtTheCursorShowTheirDifference) {
     EXPECT_EQ(readout(), "");
 
     pass(std::vector<int16_t>(2048, 0));
-    st().Disp[128] = 20000;
-    st().Disp[400] = 30000;
+    st().Shown.levels[128] = 20000;
+    st().Shown.levels[400] = 30000;
     crossHair(400);
     panel->click("cmdMarkerA");
     crossHair(128);

@@ -36,7 +36,7 @@ TEST_F(DdsAndAttenuator, BoardHoldsTheWordTheProgramComputed) {
         panel->setText("Text2", c.lo);
         panel->click("Command20");
         const sim::BoardState board = sim::boardState();
-        EXPECT_EQ(board.tuningWord, std::stoul(st().TuneHex, nullptr, 16));
+        EXPECT_EQ(board.tuningWord, std::stoul(dds().TuneHex, nullptr, 16));
         EXPECT_EQ(board.controlByte, c.clockOption == 6 ? 1 : 0);
         EXPECT_NEAR(board.outputHz, c.outputHz, board.clockHz / 4294967296.0);
     }

@@ -32,7 +32,7 @@ TEST_F(DeviceFaults, SoundInputThatStopsDeliveringEndsTheRunWithOneMessage) {
 
     // The window answers: once the input delivers again, a pass draws the carrier.
     sim::setSoundDelivering(true);
-    st().Disp.fill(0);
+    st().Shown.levels.fill(0);
     host.messages.clear();
     passes(1);
     EXPECT_TRUE(host.messages.empty());
@@ -75,7 +75,7 @@ TEST_F(DeviceFaults, OverrunOfTheAlsaInputIsRecoveredWithoutAMessage) {
     setLo(7000000);
     passes(3);  // each must end without a message
     EXPECT_EQ(recoveries, 1);
-    EXPECT_EQ(st().CapDone, -1);
+    EXPECT_EQ(acq().CapDone, -1);
 }
 
 TEST_F(DeviceFaults, BoardUnpluggedDuringAWideSweepIsFoundAgainAndTheSweepGoesOn) {
@@ -98,10 +98,10 @@ TEST_F(DeviceFaults, BoardUnpluggedDuringAWideSweepIsFoundAgainAndTheSweepGoesOn
     EXPECT_TRUE(host.messages.empty());
     EXPECT_LT(host.eventTurns(), 500);
     EXPECT_EQ(st().RunFlag, 0);
-    EXPECT_EQ(st().SweepPt, 512);
+    EXPECT_EQ(sweepPoint(), 512);
     // The board was found again: it holds the last step's word, and the carrier swept after the
     // replug shows where the plan puts it.
-    EXPECT_EQ(sim::boardState().tuningWord, std::stoul(st().TuneHex, nullptr, 16));
+    EXPECT_EQ(sim::boardState().tuningWord, std::stoul(dds().TuneHex, nullptr, 16));
     const double point = (kLateCarrier - kStart) / 1500;
     const int found = peakNear(point, 3);
     EXPECT_NEAR(found, point, 1.0);

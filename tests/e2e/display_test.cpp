@@ -53,7 +53,7 @@ TEST_F(Display, ThePressReadsTheCursorOnlyOnceStopHasLockedTheChart) {
     panel->click("btnStop");
     chartMouse(MouseAction::Press, 400);
     // The carrier's column, with the level of the trace on the chart.
-    EXPECT_EQ(readout(), "7,018,750 Hz  " + numtext::decibels(st().Disp[400] / 327.67f - 100));
+    EXPECT_EQ(readout(), "7,018,750 Hz  " + numtext::decibels(st().Shown.levels[400] / 327.67f - 100));
     EXPECT_GT(levelDb(400), -30);
 }
 
@@ -61,9 +61,9 @@ TEST_F(Display, TheCursorFollowsTheDragAndStaysAfterTheRelease) {
     panel->click("btnStop");
     panel->setCaptionOf("Label15", "24,456,897");
     st().SampleRate = 48000;
-    st().Disp[0] = 0;
-    st().Disp[256] = 16383;
-    st().Disp[511] = 16383;
+    st().Shown.levels[0] = 0;
+    st().Shown.levels[256] = 16383;
+    st().Shown.levels[511] = 16383;
 
     chartMouse(MouseAction::Press, 256);
     EXPECT_EQ(readout(), "24,468,897 Hz  -50.00 dB");
@@ -81,14 +81,14 @@ TEST_F(Display, TheWideSpansReadTheirOwnHertzPerColumn) {
     panel->click("btnStop");
     panel->click("Option15");
     panel->setCaptionOf("Label15", "24,456,897");
-    st().Disp[3] = 16383;
+    st().Shown.levels[3] = 16383;
     chartMouse(MouseAction::Press, 3);
     EXPECT_EQ(readout(), "24,492,756 Hz  -50.00 dB");
     chartMouse(MouseAction::Release, 3);
 
     panel->click("Option3");
     panel->setCaptionOf("Label15", "1,000,000");
-    st().Disp[511] = 0;
+    st().Shown.levels[511] = 0;
     chartMouse(MouseAction::Press, 511);
     EXPECT_EQ(readout(), "13,239,983 Hz  -100.00 dB");
 }

@@ -35,7 +35,7 @@ TEST_F(Scan, StopsOnTheFirstStepAboveTheThresholdAndNextResumesAbove) {
     EXPECT_NEAR(boardLo(), 7040000, 1);
     EXPECT_EQ(panel->captionOf("Command29"), "Next");
     EXPECT_EQ(st().ScanNext, -1);
-    EXPECT_FLOAT_EQ(st().ScanResume, 7060000);
+    EXPECT_FLOAT_EQ(window->scan().resumeFrom(), 7060000);
     EXPECT_EQ(st().RunFlag, 0);
     EXPECT_FALSE(panel->isEnabled("Command25"));
     // A fresh scan runs on the 24 KHz span without averaging or image removal.
@@ -44,14 +44,14 @@ TEST_F(Scan, StopsOnTheFirstStepAboveTheThresholdAndNextResumesAbove) {
     EXPECT_EQ(panel->value("Check5"), 0);
     // The window shows the spectrum of the hit: the carrier 21 kHz above the LO.
     EXPECT_EQ(panel->captionOf("Label15"), "7,040,000");
-    EXPECT_GT(st().Spec[st().PeakIdx] / 327.67 - 100, -30);
+    EXPECT_GT(acq().Spec[acq().PeakIdx] / 327.67 - 100, -30);
 
     // Next starts 20 kHz above the hit, where the carrier is 1 kHz above the LO.
     panel->click("Command29");
     EXPECT_EQ(panel->text("Text2"), "7,060,000");
     EXPECT_NEAR(boardLo(), 7060000, 1);
     EXPECT_EQ(panel->captionOf("Command29"), "Next");
-    EXPECT_FLOAT_EQ(st().ScanResume, 7080000);
+    EXPECT_FLOAT_EQ(window->scan().resumeFrom(), 7080000);
 }
 
 TEST_F(Scan, StepsByTwentyKilohertzAndEndsPastTheEndFrequency) {
@@ -63,7 +63,7 @@ TEST_F(Scan, StepsByTwentyKilohertzAndEndsPastTheEndFrequency) {
               "No peak above -30 dB was found between 7,000,000 and 7,100,000 Hz.");
     EXPECT_EQ(host.messages[0].title, "Scan For Peak");
     // 7,000,000 to 7,100,000: six steps, the last on the end frequency.
-    EXPECT_EQ(st().Cnt, 7);
+    EXPECT_EQ(window->scan().steps(), 7);
     EXPECT_EQ(panel->text("Text2"), "7,100,000");
     EXPECT_EQ(panel->captionOf("Command29"), "Scan");
     EXPECT_EQ(st().ScanNext, 0);
@@ -77,7 +77,7 @@ TEST_F(Scan, StepsByTwentyKilohertzAndEndsPastTheEndFrequency) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               "No peak above 0 dB was found between 7,000,000 and 7,000,000 Hz.");
-    EXPECT_EQ(st().Cnt, 2);
+    EXPECT_EQ(window->scan().steps(), 2);
 }
 
 TEST_F(Scan, GroupStopEndsAScanAfterTheCurrentStep) {
@@ -111,7 +111,7 @@ TEST_F(Scan, ScanClickedDuringAScanStartsNoSecondOne) {
     // Three passes, one per step: nothing ran in between.
     EXPECT_EQ(host.doEventsCount, 3);
     EXPECT_EQ(panel->captionOf("Command29"), "Next");
-    EXPECT_FLOAT_EQ(st().ScanResume, 7060000);
+    EXPECT_FLOAT_EQ(window->scan().resumeFrom(), 7060000);
 }
 
 }  // namespace

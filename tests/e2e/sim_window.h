@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "core/app_fakes.h"
+#include "support/app_fakes.h"
 #include "core/control_ids.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
-#include "core/main_window.h"
+#include "support/test_instrument.h"
 #include "numtext/numtext.h"
 #include "sim/simulation.h"
 
@@ -58,8 +58,7 @@ class SimWindow : public ::testing::Test {
     SimWindow()
         : folder_(std::filesystem::temp_directory_path() /
                   ("velmora-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          panel(velmora::makeMainPanel()) {
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -83,14 +82,18 @@ class SimWindow : public ::testing::Test {
         handles.Nimbrel1 = waterfallLines.get();
         if (!soundInput)
             soundInput = [] { return sim::makeSoundInput(); };
-        window = std::make_unique<velmora::MainWindow>(*panel, handles, host, std::move(soundInput),
-                                                       folder_.string());
+        window = apptest::makeTestInstrument(host, handles, std::move(soundInput),
+                                             folder_.string(), false);
+        panel = &window->panel();
         controls->connectEvents(&window->context().events);
-        window->acquisition().Form_Load();
+        window->startUp();
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
     }
 
     velmora::StateRecord& st() { return window->st(); }
+    velmora::OscillatorState& dds() { return window->oscillator().state(); }
+    velmora::AcquisitionState& acq() { return window->acquisition().state(); }
+    velmora::StateRecord::Integer& sweepPoint() { return window->sweep().state().SweepPt; }
 
     void setLo(double hz) {
         panel->setText("Text2", numtext::grouped(hz));
@@ -102,31 +105,31 @@ class SimWindow : public ::testing::Test {
         for (int k = 0; k < count; ++k) {
             panel->click("btnStart");
             ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
-            ASSERT_EQ(sim::boardState().tuningWord, std::stoul(st().TuneHex, nullptr, 16))
+            ASSERT_EQ(sim::boardState().tuningWord, std::stoul(dds().TuneHex, nullptr, 16))
                 << "pass " << k << " in state " << st().CalState;
         }
     }
 
-    double levelDb(int point) { return st().Disp[point] / 327.67 - 100; }
+    double levelDb(int point) { return st().Shown.levels[point] / 327.67 - 100; }
 
     // The loudest trace point within `reach` of `point`.
     int peakNear(double point, int reach) {
         const int centre = static_cast<int>(std::lround(point));
         int best = std::max(0, centre - reach);
         for (int p = best; p <= std::min(511, centre + reach); ++p) {
-            if (st().Disp[p] > st().Disp[best])
+            if (st().Shown.levels[p] > st().Shown.levels[best])
                 best = p;
         }
         return best;
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<velmora::PanelModel> panel;
+    velmora::PanelModel* panel = nullptr;
     apptest::FakeHost host;
     std::unique_ptr<velmora::LoadedControls> controls;
     // The traces the waterfall received.
     std::unique_ptr<CountingDispatch> waterfallLines;
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
 };
 
 }  // namespace e2e

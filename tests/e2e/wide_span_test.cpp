@@ -55,7 +55,7 @@ TEST_P(WideSpans, OneRunIsOneSweepWithTheCarriersWhereThePlanPutsThem) {
     panel->click("Command25");
 
     EXPECT_EQ(st().RunFlag, 0) << "the sweep stops the run itself";
-    EXPECT_EQ(st().SweepPt, 512);
+    EXPECT_EQ(sweepPoint(), 512);
     EXPECT_FALSE(averagingDuringSweep);
     for (const char* name : {"Option2", "Option10", "Option11"})
         EXPECT_TRUE(panel->isEnabled(name)) << name;

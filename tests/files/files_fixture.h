@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "automation/error.h"
-#include "core/app_fakes.h"
+#include "support/app_fakes.h"
 #include "core/main_panel.h"
-#include "core/main_window.h"
+#include "support/test_instrument.h"
 
 namespace filestest {
 
@@ -53,16 +53,19 @@ class DialogHost : public apptest::FakeHost {
 
 // A main window after start-up on recording controls, with its own program folder.
 struct Window {
-    explicit Window(const fs::path& programFolder) : panel(velmora::makeMainPanel()) {
+    explicit Window(const fs::path& programFolder) {
         fs::create_directories(programFolder);
-        window = std::make_unique<velmora::MainWindow>(
-            *panel, velmora::ControlHandles{&usb, &chart, &waterfall}, host,
+        window = apptest::makeTestInstrument(
+            host, velmora::ControlHandles{&usb, &chart, &waterfall},
             [this] { return std::make_unique<apptest::FakeSoundInput>(sound); },
-            programFolder.string());
-        window->acquisition().Form_Load();
+            programFolder.string(), true);
+        panel = &window->panel();
     }
 
     velmora::StateRecord& st() { return window->st(); }
+    velmora::OscillatorState& dds() { return window->oscillator().state(); }
+    velmora::AcquisitionState& acq() { return window->acquisition().state(); }
+    velmora::StateRecord::Integer& sweepPoint() { return window->sweep().state().SweepPt; }
 
     void save(const fs::path& path) {
         host.nextFile = path.string();
@@ -73,12 +76,12 @@ struct Window {
         panel->click("menuLoadFile");
     }
 
-    std::unique_ptr<velmora::PanelModel> panel;
     apptest::RecordingControl usb, chart, waterfall;
     DialogHost host;
     std::shared_ptr<apptest::FakeSoundInput::Shared> sound =
         std::make_shared<apptest::FakeSoundInput::Shared>();
-    std::unique_ptr<velmora::MainWindow> window;
+    std::unique_ptr<velmora::Instrument> window;
+    velmora::PanelModel* panel = nullptr;
 };
 
 // A fresh folder for each test, removed after it.

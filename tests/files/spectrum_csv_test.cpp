@@ -8,6 +8,8 @@ namespace {
 
 using velmora::StateRecord;
 using namespace velmora::files;
+using velmora::spanOfCode;
+using velmora::spanOfOption;
 
 constexpr float kDBscale = 327.67f;
 

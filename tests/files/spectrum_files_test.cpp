@@ -14,9 +14,9 @@ constexpr const char* kSpanOptions[] = {"Option3",  "Option15", "Option16", "Opt
 // A trace that reaches both ends of the display range, different for every seed.
 void fillTrace(StateRecord& st, int seed) {
     for (int i = 0; i < 512; ++i)
-        st.Disp[i] = static_cast<StateRecord::Integer>((i * 64 + seed * 37) % 32768);
-    st.Disp[0] = 0;
-    st.Disp[511] = 32767;
+        st.Shown.levels[i] = static_cast<StateRecord::Integer>((i * 64 + seed * 37) % 32768);
+    st.Shown.levels[0] = 0;
+    st.Shown.levels[511] = 32767;
 }
 
 TEST_F(FilesTest, RoundTripOnEverySpan) {
@@ -32,7 +32,7 @@ TEST_F(FilesTest, RoundTripOnEverySpan) {
             saver.save(folder_ / "first.csv");
 
             fresh.load(folder_ / "first.csv");
-            EXPECT_EQ(fresh.st().Disp, saver.st().Disp);
+            EXPECT_EQ(fresh.st().Shown.levels, saver.st().Shown.levels);
             EXPECT_TRUE(fresh.panel->isSelected(span));
             EXPECT_EQ(fresh.panel->text("Text2"), start);
             EXPECT_EQ(fresh.panel->captionOf("Label15"), start);
@@ -85,7 +85,7 @@ TEST_F(FilesTest, LoadingDuringARunStopsItAndShowsTheFile) {
 
     EXPECT_EQ(w.st().RunFlag, 0);
     EXPECT_EQ(w.sound->closeCount, 1);
-    EXPECT_EQ(w.st().Disp, saver.st().Disp);
+    EXPECT_EQ(w.st().Shown.levels, saver.st().Shown.levels);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(runFlagWhenShown, 0);
     EXPECT_EQ(w.panel->captionOf("Label19"), "- - - ");
@@ -100,12 +100,12 @@ TEST_F(FilesTest, ALevelAboveZeroDecibelsLeavesItsPoint) {
     write(folder_ / "loud.csv", text);
 
     Window w(folder_ / "w");
-    w.st().Disp.fill(123);
+    w.st().Shown.levels.fill(123);
     w.load(folder_ / "loud.csv");
-    EXPECT_EQ(w.st().Disp[10], 123);
-    EXPECT_EQ(w.st().Disp[11], 32767);
-    EXPECT_EQ(w.st().Disp[12], 16384);  // 16383.5, to the even neighbour
-    EXPECT_EQ(std::count(w.st().Disp.begin(), w.st().Disp.end(), 16384), 510);
+    EXPECT_EQ(w.st().Shown.levels[10], 123);
+    EXPECT_EQ(w.st().Shown.levels[11], 32767);
+    EXPECT_EQ(w.st().Shown.levels[12], 16384);  // 16383.5, to the even neighbour
+    EXPECT_EQ(std::count(w.st().Shown.levels.begin(), w.st().Shown.levels.end(), 16384), 510);
     EXPECT_TRUE(w.panel->isSelected("Option7"));
     EXPECT_TRUE(w.host.messages.empty());
 }
@@ -115,7 +115,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadWholeChangesNothing) {
     std::vector<std::string> lines;
     {
         const std::string good = velmora::files::spectrumCsv(
-            *velmora::files::spanOfOption("Option3"), 1000000, {}, 327.67f);
+            *velmora::spanOfOption("Option3"), 1000000, {}, 327.67f);
         for (size_t start = 0, end; (end = good.find("\r\n", start)) != std::string::npos;
              start = end + 2)
             lines.push_back(good.substr(start, end - start));
@@ -151,7 +151,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadWholeChangesNothing) {
     w.panel->setCaptionOf("Label7", "7,048,000");
     w.panel->setCaptionOf("Label19", "7,018,750 Hz  -25.00 dB");
     fillTrace(w.st(), 5);
-    const StateRecord::IntegerArray<511> before = w.st().Disp;
+    const StateRecord::IntegerArray<511> before = w.st().Shown.levels;
     w.st().RunFlag = 1;
     w.usb.calls.clear();
     w.chart.calls.clear();
@@ -165,7 +165,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadWholeChangesNothing) {
         w.load(path);
         ASSERT_EQ(w.host.messages.size(), 1u);
         EXPECT_EQ(w.host.messages[0].text, "Cannot load " + path.string() + ": " + c.fault + ".");
-        EXPECT_EQ(w.st().Disp, before);
+        EXPECT_EQ(w.st().Shown.levels, before);
         EXPECT_TRUE(w.panel->isSelected("Option7"));
         EXPECT_EQ(w.st().CalState, 20);
         EXPECT_EQ(w.st().RunFlag, 1);
@@ -181,7 +181,7 @@ TEST_F(FilesTest, AFileThatCannotBeReadWholeChangesNothing) {
 TEST_F(FilesTest, TheDialogsOfferSpectrumFilesAndCancelDoesNothing) {
     Window w(folder_ / "w");
     fillTrace(w.st(), 3);
-    const StateRecord::IntegerArray<511> before = w.st().Disp;
+    const StateRecord::IntegerArray<511> before = w.st().Shown.levels;
     w.host.nextFile = std::nullopt;
     w.panel->click("menuSaveFile");
     w.panel->click("menuLoadFile");
@@ -191,7 +191,7 @@ TEST_F(FilesTest, TheDialogsOfferSpectrumFilesAndCancelDoesNothing) {
     EXPECT_EQ(w.host.dialogs[1].filter,
               "All Files (*.*)|*.*|Spectrum Analyzer Files (*.csv)|*.csv");
     EXPECT_TRUE(w.host.messages.empty());
-    EXPECT_EQ(w.st().Disp, before);
+    EXPECT_EQ(w.st().Shown.levels, before);
     EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"w"});
 }
 
@@ -202,7 +202,7 @@ TEST_F(FilesTest, AFailingDialogIsToldAndGoesNoFurther) {
 
     Window w(folder_ / "w");
     fillTrace(w.st(), 4);
-    const StateRecord::IntegerArray<511> before = w.st().Disp;
+    const StateRecord::IntegerArray<511> before = w.st().Shown.levels;
     w.host.dialogError = automation::AutomationError(20476, "The dialog could not be shown.");
     w.host.nextFile = (folder_ / "trace.csv").string();
     w.panel->click("menuSaveFile");
@@ -212,7 +212,7 @@ TEST_F(FilesTest, AFailingDialogIsToldAndGoesNoFurther) {
     for (const auto& message : w.host.messages)
         EXPECT_EQ(message.text, "Error 20476 selecting file.\nThe dialog could not be shown.");
     EXPECT_EQ(contentOf(folder_ / "trace.csv"), saved);
-    EXPECT_EQ(w.st().Disp, before);
+    EXPECT_EQ(w.st().Shown.levels, before);
 }
 
 TEST_F(FilesTest, AFailedSaveIsToldAndLeavesTheFileThereAsItWas) {

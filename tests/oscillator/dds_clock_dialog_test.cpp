@@ -90,7 +90,7 @@ TEST_F(DdsClockDialog, ApplyStoresAndReloadsTheDds) {
     // The control byte switches the multiplier on.
     ASSERT_EQ(portWrites(WR_P0).size(), 5u);
     EXPECT_EQ(portWrites(WR_P0)[0], 1);
-    EXPECT_DOUBLE_EQ(st().DdsStep, 120e6 / 4294967296.0);
+    EXPECT_DOUBLE_EQ(dds().DdsStep, 120e6 / 4294967296.0);
     // Apply leaves the dialog open.
     EXPECT_EQ(&dialog(), &form);
 

@@ -34,12 +34,12 @@ TEST_P(DdsLoading, FoldsOffsetsAndLoadsTheWord) {
 
     window->oscillator().Command20_Click();
 
-    EXPECT_DOUBLE_EQ(st().DdsFreq, c.ddsFreq);
-    EXPECT_EQ(st().LoInverted, c.loInverted);
+    EXPECT_DOUBLE_EQ(dds().DdsFreq, c.ddsFreq);
+    EXPECT_EQ(dds().LoInverted, c.loInverted);
     EXPECT_EQ(panel->text("Text2"), c.textAfter);
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X", c.word);
-    EXPECT_EQ(st().TuneHex, hex);
+    EXPECT_EQ(dds().TuneHex, hex);
     const int control = c.clkOpt == 6 ? 1 : 0;
     EXPECT_EQ(portWrites(WR_P0),
               (std::vector<int>{
@@ -72,8 +72,8 @@ TEST_F(MainWindowTest, LoadDdsWordClocksFiveBytesWithSixteenWrites) {
     panel->setText("Text2", "24,456,897");
     window->oscillator().Command20_Click();
 
-    EXPECT_NEAR(st().TuneWord, 840332582.21, 0.01);
-    EXPECT_EQ(st().TuneByte, (std::array<std::string, 4>{"32", "16", "75", "26"}));
+    EXPECT_NEAR(dds().TuneWord, 840332582.21, 0.01);
+    EXPECT_EQ(dds().TuneByte, (std::array<std::string, 4>{"32", "16", "75", "26"}));
     EXPECT_EQ(portWrites(WR_P1), (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 3}));
     // Each data byte goes out while the word clock is low.
     std::vector<automation::DispId> order;
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, ClrFreqLoadsWordZero) {
     panel->setText("Text2", "24,456,897");
     window->oscillator().Command21_Click();
     EXPECT_EQ(portWrites(WR_P0), (std::vector<int>{1, 0, 0, 0, 0}));
-    EXPECT_EQ(st().TuneHex, "00000000");
+    EXPECT_EQ(dds().TuneHex, "00000000");
     EXPECT_EQ(panel->text("Text2"), "24,456,897");
 }
 
@@ -111,8 +111,8 @@ TEST_F(MainWindowTest, TextThatIsNoNumberLeavesTheOscillatorAndSaysSoOnce) {
 
 TEST_F(MainWindowTest, SetAttnShiftsSevenBitsMostSignificantFirstAndLatches) {
     // As after a DDS load.
-    st().WClk = 1;
-    st().FqUd = 1;
+    dds().WClk = 1;
+    dds().FqUd = 1;
     const std::pair<const char*, std::vector<int>> cases[] = {
         {"0", {1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 9}},
         // 37 dB = 0100101: data bit 2 rides on every write until the next bit.

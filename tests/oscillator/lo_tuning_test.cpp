@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, HarmonicLoadsTheDdsOnlyWhenItChangesTheLo) {
 
     panel->click("Command3");
     // 100 MHz folds about the 125 MHz clock: the DDS makes 25 MHz and runs on the image.
-    EXPECT_EQ(st().LoInverted, -1);
-    EXPECT_DOUBLE_EQ(st().LoEntry, 25000000);
+    EXPECT_EQ(dds().LoInverted, -1);
+    EXPECT_DOUBLE_EQ(dds().LoEntry, 25000000);
     EXPECT_EQ(portWrites(WR_P0).size(), 5u);
 }
 
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, StepToZeroLoadsZeroHertz) {
     panel->setText("Text2", "100");
     panel->click("Command6");
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(st().TuneHex, "00000000");
+    EXPECT_EQ(dds().TuneHex, "00000000");
     EXPECT_EQ(portWrites(WR_P0).size(), 5u);
 }
 
@@ -164,8 +164,8 @@ TEST_F(MainWindowTest, MemoriesKeepTheTextAsTyped) {
     EXPECT_EQ(panel->text("Text11"), "8.2E+07");
     panel->click("Command23");
     EXPECT_EQ(panel->text("Text2"), "8.2E+07");
-    EXPECT_DOUBLE_EQ(st().LoEntry, 125000000.0 - 82000000.0);
-    EXPECT_EQ(st().LoInverted, -1);
+    EXPECT_DOUBLE_EQ(dds().LoEntry, 125000000.0 - 82000000.0);
+    EXPECT_EQ(dds().LoInverted, -1);
 
     panel->setText("Text2", "14,200,000");
     usb.calls.clear();
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, MemoriesKeepTheTextAsTyped) {
     panel->setText("Text2", "1");
     panel->click("Command16");
     EXPECT_EQ(panel->text("Text2"), "14,200,000");
-    EXPECT_DOUBLE_EQ(st().LoEntry, 14200000);
+    EXPECT_DOUBLE_EQ(dds().LoEntry, 14200000);
     for (const char* store : {"Command2", "Command17", "Command18"})
         panel->click(store);
     for (const char* box : {"Text4", "Text10", "Text11"})

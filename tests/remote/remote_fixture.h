@@ -12,7 +12,9 @@ namespace remotetest {
 // make later are kept in `later`.
 class RigControlTest : public apptest::MainWindowTest {
   protected:
-    RigControlTest() : rig(window->context(), [this](std::string name) { later.push_back(name); }) {
+    RigControlTest()
+        : rig(window->context(), window->oscillator(), window->sweep(), window->acquisition(),
+              [this](std::string name, std::function<void()>) { later.push_back(name); }) {
         load();
     }
 

@@ -33,7 +33,7 @@ TEST_F(RigControlTest, SetFreqWritesTheLoTextAndRunsSetFreq) {
     }
     // The word of the first case, computed as the click computes it.
     ask("F 24456897");
-    EXPECT_EQ(st().TuneHex, "32167526");
+    EXPECT_EQ(dds().TuneHex, "32167526");
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -74,8 +74,8 @@ TEST_F(RigControlTest, GetFreqReadsTheLoText) {
 
 // STRENGTH is the peak of the last trace in whole dB.
 TEST_F(RigControlTest, StrengthIsThePeakOfTheTrace) {
-    st().Disp.fill(3277);    // -90 dB
-    st().Disp[200] = 22937;  // -30.0003 dB
+    st().Shown.levels.fill(3277);    // -90 dB
+    st().Shown.levels[200] = 22937;  // -30.0003 dB
     EXPECT_EQ(ask("l STRENGTH"), "-30\n");
     EXPECT_EQ(ask("+\\get_level STRENGTH"), "get_level: STRENGTH\nLevel Value: -30\nRPRT 0\n");
     EXPECT_EQ(ask("l ?"), "STRENGTH\n");
@@ -86,7 +86,7 @@ TEST_F(RigControlTest, StrengthIsThePeakOfTheTrace) {
 // The trace: 512 levels in dB on one line.
 TEST_F(RigControlTest, TraceIsOneLineOf512Levels) {
     for (int i = 0; i <= 511; ++i)
-        st().Disp[i] = static_cast<int16_t>(i * 64);
+        st().Shown.levels[i] = static_cast<int16_t>(i * 64);
     const std::string reply = ask("\\velmora_get_trace");
     ASSERT_EQ(reply.back(), '\n');
     EXPECT_EQ(reply.find('\n'), reply.size() - 1);

@@ -22,7 +22,7 @@ class ReferenceTrace : public SweepTest {
         return values;
     }
 
-    std::vector<int16_t> disp() { return {st().Disp.begin(), st().Disp.end()}; }
+    std::vector<int16_t> disp() { return {st().Shown.levels.begin(), st().Shown.levels.end()}; }
 };
 
 TEST_F(ReferenceTrace, DisplayBeforeAnyCaptureShowsAFlatReferenceAtTheBottom) {

@@ -20,18 +20,18 @@ TEST_F(SweepTest, WideSpanOptionLoadsTheStartAndPreparesASweepWithoutAveraging) 
         SCOPED_TRACE(span.option);
         panel->click("Option10");
         panel->setCheckValue("Check5", 0);
-        st().SweepPt = 77;
+        sweepPoint() = 77;
         usb.calls.clear();
         panel->click(span.option);
         EXPECT_EQ(st().CalState, span.firstState);
-        EXPECT_EQ(st().SweepPt, 0);
+        EXPECT_EQ(sweepPoint(), 0);
         EXPECT_EQ(panel->value("Check5"), 1);
         EXPECT_TRUE(panel->isSelected("Option9"));
         for (const char* name : {"Option2", "Option10", "Option11"})
             EXPECT_FALSE(panel->isEnabled(name)) << name;
         // The LO is loaded with the start frequency itself: no offset in the wide states.
         EXPECT_EQ(usb.calls.size(), 16u);
-        EXPECT_DOUBLE_EQ(st().DdsFreq, 1000000);
+        EXPECT_DOUBLE_EQ(dds().DdsFreq, 1000000);
         panel->click("Option6");
     }
 }
@@ -52,11 +52,11 @@ TEST_F(SweepTest, ThreeMegahertzSpanHoldsTheFirstSteppedLoForTwoCaptures) {
     panel->click("Option16");
     passes(1);
     EXPECT_EQ(panel->text("Text2"), "1000000");
-    EXPECT_DOUBLE_EQ(st().DdsFreq, 1024000);
+    EXPECT_DOUBLE_EQ(dds().DdsFreq, 1024000);
     passes(1);
-    EXPECT_DOUBLE_EQ(st().DdsFreq, 1024000);
+    EXPECT_DOUBLE_EQ(dds().DdsFreq, 1024000);
     passes(1);
-    EXPECT_DOUBLE_EQ(st().DdsFreq, 1048000);
+    EXPECT_DOUBLE_EQ(dds().DdsFreq, 1048000);
 }
 
 // Bin 0 of each step is left out of the 12.2 MHz trace only. Unwindowed samples of a constant
@@ -66,32 +66,32 @@ TEST_F(SweepTest, DirectCurrentBinReachesEveryTraceButTheWidest) {
         SCOPED_TRACE(option);
         panel->click(option);
         panel->setCheckValue("Check5", 0);  // the image comparison would take bin 0 away too
-        st().WinType = "none";
-        st().Isamp.fill(8000);
+        acq().WinType = "none";
+        acq().Isamp.fill(8000);
         passes(5);
         const bool widest = std::string(option) == "Option3";
-        EXPECT_EQ(st().Disp[0] > 0, !widest);
-        EXPECT_EQ(st().Disp[2] > 0, !widest);
-        EXPECT_EQ(st().Disp[1], 0);
+        EXPECT_EQ(st().Shown.levels[0] > 0, !widest);
+        EXPECT_EQ(st().Shown.levels[2] > 0, !widest);
+        EXPECT_EQ(st().Shown.levels[1], 0);
     }
 }
 
 TEST_F(SweepTest, StartAfterAFinishedSweepPreparesTheNextOneWithoutDrawing) {
     panel->click("Option20");
     panel->click("Command25");
-    ASSERT_EQ(st().SweepPt, 512);
+    ASSERT_EQ(sweepPoint(), 512);
     EXPECT_EQ(panel->text("Text2"), "1,000,000");
     EXPECT_EQ(panel->captionOf("Label7"), "1192000");
     const int traces = chartTraces();
-    const auto trace = st().Disp;
+    const auto trace = st().Shown.levels;
 
     panel->click("btnStart");
     EXPECT_EQ(chartTraces(), traces);
-    EXPECT_EQ(st().Disp, trace);
+    EXPECT_EQ(st().Shown.levels, trace);
     EXPECT_EQ(st().CalState, 900);
-    EXPECT_EQ(st().SweepPt, 0);
+    EXPECT_EQ(sweepPoint(), 0);
     passes(9);
-    EXPECT_EQ(st().SweepPt, 512);
+    EXPECT_EQ(sweepPoint(), 512);
 }
 
 TEST_F(SweepTest, LoTextThatIsNoNumberStopsTheSweepAndChangesNothingElse) {
@@ -99,13 +99,13 @@ TEST_F(SweepTest, LoTextThatIsNoNumberStopsTheSweepAndChangesNothingElse) {
     host.atEventTurn(4, [this] { panel->setText("Text2", "1 MHz"); });
     panel->click("Command25");
     EXPECT_EQ(st().RunFlag, 0);
-    EXPECT_EQ(st().hWaveIn, 0);
+    EXPECT_EQ(acq().hWaveIn, 0);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().text,
               "The LO frequency \"1 MHz\" is not a number. The sweep was stopped.");
     EXPECT_EQ(panel->text("Text2"), "1 MHz");
     EXPECT_EQ(panel->captionOf("Label7"), "- - -");
-    EXPECT_LT(st().SweepPt, 512);
+    EXPECT_LT(sweepPoint(), 512);
     EXPECT_TRUE(panel->isEnabled("Option10"));
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/app_fakes.h"
+#include "support/app_fakes.h"
 #include "core/main_panel.h"
 #include "ui/main_window_view.h"
 #include "ui/script/qt_script_platform.h"
@@ -58,7 +58,7 @@ class DisplayViewTest : public QObject {
         Window& w = *window;
         w.panel->click("btnStop");
         w.panel->setCaptionOf("Label15", "24,456,897");
-        w.logic.st().Disp[256] = 16383;
+        w.logic.st().Shown.levels[256] = 16383;
         QTest::mousePress(&w.view.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(256, 80));
         QCOMPARE(w.shownCaption("Label18"), QStringLiteral("24,468,897 Hz  -50.00 dB"));
         QTest::mouseRelease(&w.view.chart(), Qt::LeftButton, Qt::NoModifier, QPoint(256, 80));

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app_fakes.h"
+#include "support/app_fakes.h"
 #include "core/control_ids.h"
 #include "core/dds_clock_panel.h"
 #include "core/main_panel.h"

@@ -16,7 +16,7 @@
 
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "sim/simulation.h"
 #include "ui/qt_host.h"
 #include "ui/remote_service.h"
@@ -43,24 +43,27 @@ double shownLevelDb(double dbfs) {
 struct RemoteWindow {
     RemoteWindow()
         : host(false),
-          panel(velmora::makeMainPanel()),
-          controls(host, QCoreApplication::applicationDirPath().toStdString(), "sim"),
-          logic(
-              *panel, controls.controls(), host, [] { return sim::makeSoundInput(); },
-              folder.path().toStdString()),
-          remote(logic.context(), [this](std::string name) {
-              QTimer::singleShot(0, &remote.server(), [this, name] { panel->click(name); });
-          }) {
-        logic.acquisition().Form_Load();
+          logic(host, setup()),
+          panel(&logic.panel()),
+          remote(logic, [this](std::string, std::function<void()> action) {
+              QTimer::singleShot(0, &remote.server(), std::move(action));
+          }) {}
+
+    velmora::InstrumentSetup setup() {
+        velmora::InstrumentSetup setup;
+        setup.programFolder = folder.path().toStdString();
+        setup.controlsFolder = QCoreApplication::applicationDirPath().toStdString();
+        setup.hardware = "sim";
+        setup.soundInput = [] { return sim::makeSoundInput(); };
+        return setup;
     }
 
     quint16 port() { return remote.server().port(); }
 
     QTemporaryDir folder;
     velmora::ui::QtHost host;
-    std::unique_ptr<velmora::PanelModel> panel;
-    velmora::LoadedControls controls;
-    velmora::MainWindow logic;
+    velmora::Instrument logic;
+    velmora::PanelModel* panel;
     RemoteService remote;
 };
 
@@ -108,6 +111,9 @@ class RemoteTest : public QObject {
     QString rigctl;
 
     velmora::StateRecord& st() { return window->logic.st(); }
+    velmora::OscillatorState& dds() { return window->logic.oscillator().state(); }
+    velmora::AcquisitionState& acq() { return window->logic.acquisition().state(); }
+    velmora::StateRecord::Integer& sweepPoint() { return window->logic.sweep().state().SweepPt; }
 
     // Runs Hamlib's rigctl on NET rigctl (model 2) against the window; its output.
     QByteArray runRigctl(const QStringList& commands, std::function<void()> whenDone = {}) {
@@ -155,8 +161,8 @@ class RemoteTest : public QObject {
     void rigctlSetsAndReadsTheFrequency() {
         QCOMPARE(runRigctl({QStringLiteral("F"), QStringLiteral("7100000")}), QByteArray());
         QCOMPARE(window->panel->text("Text2"), std::string("7,100,000"));
-        QCOMPARE(st().LoEntry, kLo);
-        QCOMPARE(sim::boardState().tuningWord, std::stoul(st().TuneHex, nullptr, 16));
+        QCOMPARE(dds().LoEntry, kLo);
+        QCOMPARE(sim::boardState().tuningWord, std::stoul(dds().TuneHex, nullptr, 16));
         QCOMPARE(runRigctl({QStringLiteral("f")}), QByteArray("7100000\n"));
         QVERIFY(window->host.messages().empty());
     }
@@ -191,7 +197,7 @@ class RemoteTest : public QObject {
         QCOMPARE(client.ask("F 7100000\n\\velmora_set_span 192 KHz\n\\velmora_set_run 1\n", 3),
                  QByteArray("RPRT 0\nRPRT 0\nRPRT 0\n"));
         QVERIFY(QTest::qWaitFor([&] { return client.ask("\\velmora_get_run\n") == "0\n"; }, 30000));
-        QCOMPARE(st().SweepPt, 512);
+        QCOMPARE(sweepPoint(), 512);
         std::istringstream trace(client.ask("\\velmora_get_trace\n").toStdString());
         std::vector<double> levels;
         for (double v; trace >> v;)

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/app_fakes.h"
+#include "support/app_fakes.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "ui/main_window_view.h"
 #include "ui/qt_host.h"
 
@@ -18,23 +18,32 @@ namespace uitest {
 struct ShownWindow {
     ShownWindow()
         : host(false),
-          panel(velmora::makeMainPanel()),
           sound(std::make_shared<apptest::FakeSoundInput::Shared>()),
-          controls(host, QCoreApplication::applicationDirPath().toStdString(), "no-board"),
-          logic(
-              *panel, controls.controls(), host,
-              [this] { return std::make_unique<apptest::FakeSoundInput>(sound); },
-              folder.path().toStdString()),
+          logic(host, setup()),
+          panel(&logic.panel()),
+          controls(*logic.loadedControls()),
           view(*panel, logic, controls, host) {
+        // The controls' events reach the window's handlers only where a test connects them.
+        controls.connectEvents(nullptr);
         view.show();
+    }
+
+    velmora::InstrumentSetup setup() {
+        velmora::InstrumentSetup setup;
+        setup.programFolder = folder.path().toStdString();
+        setup.controlsFolder = QCoreApplication::applicationDirPath().toStdString();
+        setup.hardware = "no-board";
+        setup.soundInput = [this] { return std::make_unique<apptest::FakeSoundInput>(sound); };
+        setup.startUp = false;
+        return setup;
     }
 
     QTemporaryDir folder;  // the program folder: the parameter file goes here
     velmora::ui::QtHost host;
-    std::unique_ptr<velmora::PanelModel> panel;
     std::shared_ptr<apptest::FakeSoundInput::Shared> sound;
-    velmora::LoadedControls controls;
-    velmora::MainWindow logic;
+    velmora::Instrument logic;
+    velmora::PanelModel* panel;
+    velmora::LoadedControls& controls;
     velmora::ui::MainWindowView view;
 };
 

@@ -7,7 +7,7 @@
 
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
-#include "core/main_window.h"
+#include "instrument/instrument.h"
 #include "fake_script_platform.h"
 #include "sim/simulation.h"
 #include "ui/script/script_runner.h"
@@ -49,11 +49,16 @@ TEST_P(SceneScript, RunsToTheEnd) {
     std::ostringstream out;
     std::ostringstream err;
     velmora::script::ScriptSession session(*panel, program, out);
-    velmora::LoadedControls controls(session, binFolder.string(), sim::kTransportName);
-    velmora::MainWindow window(
-        *panel, controls.controls(), session, [] { return sim::makeSoundInput(); },
-        folder_.string());
-    controls.connectEvents(&window.context().events);
+    velmora::PanelModel& shown = *panel;
+    velmora::InstrumentSetup setup;
+    setup.programFolder = folder_.string();
+    setup.controlsFolder = binFolder.string();
+    setup.hardware = sim::kTransportName;
+    setup.soundInput = [] { return sim::makeSoundInput(); };
+    setup.panel = std::move(panel);
+    setup.startUp = false;
+    velmora::Instrument window(session, std::move(setup));
+    velmora::LoadedControls& controls = *window.loadedControls();
     // A mouse line reaches the control as the window's view hands it a user's mouse.
     program.onMouse = [&controls](const std::string& name, const automation::MouseEvent& event) {
         velmora::HostedControl* control = controls.find(name);
@@ -61,11 +66,11 @@ TEST_P(SceneScript, RunsToTheEnd) {
             throw std::runtime_error("the window has no control " + name);
         control->control().onMouse(event);
     };
-    window.acquisition().Form_Load();
+    window.startUp();
 
     const auto script =
         velmora::script::readScript(fs::path(VELMORA_TEST_SCRIPTS) / (GetParam() + ".script"));
-    EXPECT_EQ(velmora::script::runScript(script, *panel, session, out, err),
+    EXPECT_EQ(velmora::script::runScript(script, shown, session, out, err),
               velmora::script::kExitOk)
         << err.str() << out.str();
 }

@@ -1,13 +1,12 @@
 #include <chrono>
-#include <cmath>
 #include <thread>
 
-#include "core/acquisition.h"
+#include "acquisition/acquisition.h"
 #include "core/control_ids.h"
+#include "core/control_names.h"
 #include "display/display.h"
 #include "dsp/audio_fft.h"
 #include "dsp/fft_window.h"
-#include "files/files.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 
@@ -18,9 +17,8 @@ using automation::Variant;
 void Acquisition::Form_Load() {
     ctx_.handlers.run("Form_Load", [this] {
         Fourier.NumberOfSamples(1024);
-        st.Pi = 4 * std::atan(1.0);
-        panel_.setEnabled("cmdExit", true);
-        for (const char* label : {"Label7", "Label18", "Label19"})
+        panel_.setEnabled(names::cmdExit, true);
+        for (const char* label : {names::Label7, names::Label18, names::Label19})
             panel_.setCaptionOf(label, "- - - ");
         st.LoValue = 125000000;
         st.DDScrystal = 125000000;
@@ -29,18 +27,17 @@ void Acquisition::Form_Load() {
         st.Mem2 = 3500000;
         st.Mem3 = 7000000;
         st.Mem4 = 82000000;
-        panel_.setText("Text4", numtext::plainSingle(st.Mem1));
-        panel_.setText("Text9", numtext::plainSingle(st.Mem2));
-        panel_.setText("Text10", numtext::plainSingle(st.Mem3));
-        panel_.setText("Text11", numtext::plainSingle(st.Mem4));
+        panel_.setText(names::Text4, numtext::plainSingle(st.Mem1));
+        panel_.setText(names::Text9, numtext::plainSingle(st.Mem2));
+        panel_.setText(names::Text10, numtext::plainSingle(st.Mem3));
+        panel_.setText(names::Text11, numtext::plainSingle(st.Mem4));
         menuBlackHarris_Click();
-        ctx_.files().Command12_Click();
+        // RecallParams, as its button runs it.
+        panel_.runClick(names::Command12);
         st.RunFlag = 0;
-        st.CapDone = 0;
+        as.CapDone = 0;
         st.ScanNext = 0;
-        st.WClk = st.FqUd = st.AttnData = st.AttnLe = 0;
-        st.P1Word = static_cast<StateRecord::Integer>(st.AttnLe * 8 + st.AttnData * 4 +
-                                                      st.FqUd * 2 + st.WClk);
+        oscillator_.resetPortWords();
         st.dBscale = 327.67f;
 
         automation::Dispatch& chart = *ctx_.controls.Corvane1;
@@ -65,18 +62,18 @@ void Acquisition::Form_Load() {
         automation::Dispatch& waterfall = *ctx_.controls.Nimbrel1;
         waterfall.put(dispid::waterfall::ChartType, Variant::fromI2(0));
         waterfall.put(dispid::waterfall::ChartDirection, Variant::fromI2(3));
-        ctx_.display().showChartType(waterfall.get(dispid::waterfall::ChartType).toI2());
+        display_.showChartType(waterfall.get(dispid::waterfall::ChartType).toI2());
 
-        st.CalState = 10;
-        panel_.select("Option6");
-        panel_.setCheckValue("Check10", 1);
-        st.hWaveIn = 0;
-        fillWindowTables(st.WinHahn, st.WinBlackman, st.WinBlackHarris);
-        ctx_.oscillator().Command21_Click();
+        st.CalState = static_cast<StateRecord::Integer>(span(names::Option6).firstState);
+        panel_.select(names::Option6);
+        panel_.setCheckValue(names::Check10, 1);
+        as.hWaveIn = 0;
+        fillWindowTables(as.WinHahn, as.WinBlackman, as.WinBlackHarris);
+        oscillator_.Command21_Click();
         Tdelay(0.1);
-        ctx_.oscillator().Command22_Click();
+        oscillator_.Command22_Click();
         Tdelay(0.1);
-        ctx_.oscillator().Command20_Click();
+        oscillator_.tune();
         AudioFFT::BuildRevTab();
     });
 }
@@ -86,7 +83,8 @@ void Acquisition::cmdExit_Click() {
         return;
     exiting_ = true;
     btnStop_Click();
-    ctx_.files().Command11_Click();
+    // SaveParams, as its button runs it.
+    panel_.runClick(names::Command11);
     ctx_.host.endProgram();
 }
 
@@ -95,24 +93,24 @@ void Acquisition::Form_Unload() {
 }
 
 void Acquisition::menuHahn_Click() {
-    st.WinType = "Hahn";
-    panel_.setMenuChecked("menuHahn", true);
-    panel_.setMenuChecked("menuBlackman", false);
-    panel_.setMenuChecked("menuBlackHarris", false);
+    as.WinType = "Hahn";
+    panel_.setMenuChecked(names::menuHahn, true);
+    panel_.setMenuChecked(names::menuBlackman, false);
+    panel_.setMenuChecked(names::menuBlackHarris, false);
 }
 
 void Acquisition::menuBlackman_Click() {
-    st.WinType = "Blackman";
-    panel_.setMenuChecked("menuHahn", false);
-    panel_.setMenuChecked("menuBlackman", true);
-    panel_.setMenuChecked("menuBlackHarris", false);
+    as.WinType = "Blackman";
+    panel_.setMenuChecked(names::menuHahn, false);
+    panel_.setMenuChecked(names::menuBlackman, true);
+    panel_.setMenuChecked(names::menuBlackHarris, false);
 }
 
 void Acquisition::menuBlackHarris_Click() {
-    st.WinType = "BlackHarris";
-    panel_.setMenuChecked("menuHahn", false);
-    panel_.setMenuChecked("menuBlackman", false);
-    panel_.setMenuChecked("menuBlackHarris", true);
+    as.WinType = "BlackHarris";
+    panel_.setMenuChecked(names::menuHahn, false);
+    panel_.setMenuChecked(names::menuBlackman, false);
+    panel_.setMenuChecked(names::menuBlackHarris, true);
 }
 
 // Waits without letting window events run. A monotonic clock, so the wait also ends across

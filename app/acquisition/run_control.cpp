@@ -1,5 +1,6 @@
-#include "core/acquisition.h"
+#include "acquisition/acquisition.h"
 #include "core/control_ids.h"
+#include "core/control_names.h"
 
 namespace velmora {
 
@@ -7,16 +8,29 @@ using automation::Variant;
 
 namespace {
 
-constexpr const char* kWideSpanOptions[] = {"Option3",  "Option15", "Option16", "Option17",
-                                            "Option18", "Option19", "Option20"};
+// The buttons a Run disables until it ends.
+constexpr const char* kRunDisables[] = {names::Command25, names::cmdExit, names::Command29,
+                                        names::Command24};
 
 }  // namespace
 
+void Acquisition::start() {
+    ctx_.handlers.run("btnStart_Click", [this] { btnStart_Click(); });
+}
+
+void Acquisition::run() {
+    ctx_.handlers.run("Command25_Click", [this] { Command25_Click(); });
+}
+
+void Acquisition::stop() {
+    ctx_.handlers.run("btnStop_Click", [this] { btnStop_Click(); });
+}
+
 void Acquisition::btnStart_Click() {
-    if (st.hWaveIn == 0) {
+    if (as.hWaveIn == 0) {
         st.SampleRate = 48000;
         openWave();
-        if (st.hWaveIn == 0) {
+        if (as.hWaveIn == 0) {
             ctx_.host.messageBox("Wave input device did not open!", "Darn!",
                                  MessageIcon::Exclamation);
             return;
@@ -26,27 +40,26 @@ void Acquisition::btnStart_Click() {
 }
 
 void Acquisition::Command25_Click() {
-    panel_.setFocus("Check3");
-    for (const char* name : {"Command25", "cmdExit", "Command29", "Command24"}) {
+    panel_.setFocus(names::Check3);
+    for (const char* name : kRunDisables)
         panel_.setEnabled(name, false);
-    }
     // The buttons come back whichever way the loop ends, an error in a pass included.
     struct Reenable {
         PanelModel& panel;
         ~Reenable() {
-            for (const char* name : {"Command25", "cmdExit", "Command29", "Command24"}) {
+            for (const char* name : kRunDisables)
                 panel.setEnabled(name, true);
-            }
         }
     } reenable{panel_};
 
     ctx_.controls.Corvane1->put(dispid::chart::Lock, Variant::fromBool(true));
-    for (const char* option : kWideSpanOptions) {
-        if (panel_.isSelected(option))
-            panel_.runClick(option);
+    // A Run of a wide span is one sweep from its start: the span's own handler prepares it.
+    for (const SpanInfo& wide : wideSpans()) {
+        if (panel_.isSelected(wide.option))
+            panel_.runClick(wide.option);
     }
     st.RunFlag = 1;
-    st.CapDone = -1;
+    as.CapDone = -1;
     try {
         runPasses();
     } catch (...) {
@@ -65,14 +78,14 @@ void Acquisition::Command25_Click() {
 
 void Acquisition::runPasses() {
     do {
-        if (st.CapDone) {
+        if (as.CapDone) {
             ctx_.host.doEvents();
         } else {
             // No pass is under way (the input did not open): wait for the user, don't spin.
             ctx_.host.waitForEvents(20);
         }
-        if (st.CapDone) {
-            st.CapDone = 0;
+        if (as.CapDone) {
+            as.CapDone = 0;
             btnStart_Click();
         }
     } while (st.RunFlag == 1);
@@ -80,21 +93,26 @@ void Acquisition::runPasses() {
 
 void Acquisition::btnStop_Click() {
     st.RunFlag = 0;
-    panel_.setEnabled("btnStart", true);
+    panel_.setEnabled(names::btnStart, true);
     ctx_.controls.Corvane1->put(dispid::chart::Lock, Variant::fromBool(true));
     StopWave();
-    for (const char* name : {"Option2", "Option10", "Option11"})
+    for (const char* name : {names::Option2, names::Option10, names::Option11})
         panel_.setEnabled(name, true);
 }
 
 void Acquisition::Command24_Click() {
-    panel_.setEnabled("Command25", true);
+    panel_.setEnabled(names::Command25, true);
     st.RunFlag = 0;
     st.ScanNext = 0;
-    panel_.setCaptionOf("Command29", "Scan");
-    panel_.setEnabled("btnStart", true);
+    panel_.setCaptionOf(names::Command29, "Scan");
+    panel_.setEnabled(names::btnStart, true);
     ctx_.controls.Corvane1->put(dispid::chart::Lock, Variant::fromBool(true));
     StopWave();
+}
+
+bool Acquisition::runOnePass() {
+    btnStart_Click();
+    return as.hWaveIn != 0;
 }
 
 }  // namespace velmora

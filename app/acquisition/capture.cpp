@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <iostream>
 
-#include "core/acquisition.h"
+#include "acquisition/acquisition.h"
+#include "core/control_names.h"
 
 namespace velmora {
 
@@ -9,16 +11,16 @@ void Acquisition::openWave() {
     st.SampleRate = 48000;
     waveIn_ = soundInputFactory_ ? soundInputFactory_() : nullptr;
     if (waveIn_ && waveIn_->open(st.SampleRate)) {
-        st.WaveRc = 0;
-        st.hWaveIn = 1;
+        as.WaveRc = 0;
+        as.hWaveIn = 1;
     } else {
         // The message box keeps its words; the reason (the device, the sound system's own
         // error) goes to the error stream, where a missing device and a busy one differ.
         std::cerr << "velmora: "
                   << (waveIn_ ? waveIn_->lastError() : std::string("no sound input is configured"))
                   << '\n';
-        st.WaveRc = -1;
-        st.hWaveIn = 0;
+        as.WaveRc = -1;
+        as.hWaveIn = 0;
         waveIn_.reset();
     }
 }
@@ -27,7 +29,7 @@ void Acquisition::GetWave() {
     waveIn_->start();
     std::array<int16_t, 2048> buffer;
     const audio::CaptureResult result = waveIn_->capture(buffer, kCaptureTimeout);
-    if (panel_.value("Check2") == 1)
+    if (panel_.value(names::Check2) == 1)
         waveIn_->reset();
 
     if (result != audio::CaptureResult::Done) {
@@ -42,11 +44,10 @@ void Acquisition::GetWave() {
         return;
     }
 
-    for (st.Idx = 0; st.Idx <= 2047; ++st.Idx)
-        st.RawBuf[st.Idx] = buffer[st.Idx];
+    std::copy(buffer.begin(), buffer.end(), as.RawBuf.begin());
     docalib();
     ctx_.host.doEvents();
-    st.CapDone = -1;
+    as.CapDone = -1;
 }
 
 void Acquisition::StopWave() {
@@ -55,7 +56,7 @@ void Acquisition::StopWave() {
         waveIn_->close();
         waveIn_.reset();
     }
-    st.hWaveIn = 0;
+    as.hWaveIn = 0;
 }
 
 }  // namespace velmora

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "audio/sound_input.h"
+#include "core/pass_runner.h"
+#include "core/spans.h"
+#include "core/window_context.h"
+#include "dsp/averaging.h"
+#include "dsp/cls_fourier.h"
+
+namespace velmora {
+
+class Oscillator;
+class Display;
+
+using SoundInputFactory = std::function<std::unique_ptr<audio::SoundInput>()>;
+
+// What acquisition alone keeps: the sound input's buffers, the window tables, the segments of
+// the processing states (a sweep works in the first two) and the trace being built.
+struct AcquisitionState {
+    using Integer = StateRecord::Integer;
+    using Single = StateRecord::Single;
+    using Segment = StateRecord::IntegerArray<512>;
+
+    Integer CapDone = 0;
+    StateRecord::Long hWaveIn = 0;
+    StateRecord::Long WaveRc = 0;
+    StateRecord::IntegerArray<2048> RawBuf{};
+    StateRecord::IntegerArray<1024> Isamp{};
+    StateRecord::SingleArray<1024> FFTre{};
+    StateRecord::SingleArray<1024> FFTim{};
+    StateRecord::SingleArray<1024> WinHahn{};
+    StateRecord::SingleArray<1024> WinBlackman{};
+    StateRecord::SingleArray<1024> WinBlackHarris{};
+    std::string WinType;
+    Segment Spec{}, SpecAvg{};
+    Segment SegA{}, SegB{}, SegC{}, SegD{}, SegE{};
+    Segment SegAavg{}, SegBavg{}, SegCavg{}, SegDavg{}, SegEavg{};
+    // The trace being built, point by point, until it is published.
+    StateRecord::IntegerArray<511> Disp{};
+    // The peak of the 24 KHz span's last transform.
+    Single PeakMag = 0;
+    Integer PeakIdx = 0;
+};
+
+// The acquisition core of the main window: start-up, run control, capture of the baseband and
+// the processing states of the narrow spans. Samples go in; traces go out to the sinks.
+class Acquisition : public PassRunner {
+  public:
+    // The longest a pass waits for the sound input to deliver one buffer.
+    static constexpr std::chrono::milliseconds kCaptureTimeout{1000};
+
+    Acquisition(WindowContext& context, Oscillator& oscillator, Display& display,
+                SoundInputFactory soundInputFactory);
+    ~Acquisition() override;
+    Acquisition(const Acquisition&) = delete;
+    Acquisition& operator=(const Acquisition&) = delete;
+
+    void bind(Bindings& bindings);
+
+    // Verbs: one pass (Start), the Run loop until a Stop, and the Stop, each as a click on
+    // its button runs it (an error ends it with a report, unless another handler runs it).
+    void start();
+    void run();
+    void stop();
+    bool running() const { return ctx_.st.RunFlag == 1; }
+
+    // Start-up and run control: the window's handlers.
+    void Form_Load();
+    void Form_Unload();
+    void btnStart_Click();
+    void Command25_Click();
+    void btnStop_Click();
+    void Command24_Click();
+    void cmdExit_Click();
+    void menuHahn_Click();
+    void menuBlackman_Click();
+    void menuBlackHarris_Click();
+    void Tdelay(double delaytime);
+
+    // Capture.
+    void openWave();
+    void GetWave();
+    void StopWave();
+
+    // Processing: windows the samples and runs the processing state `CalState` (docalib).
+    void docalib();
+    // The pieces of a pass that the sweep shares: levels of the fixed transform of `Isamp`
+    // into `target` with `memory` for the averaging, and the image merge of two segments.
+    void segmentLevels(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
+                       FftAverage average, bool trackPeak = false);
+    void ImageMerge(AcquisitionState::Segment& lower, const AcquisitionState::Segment& upper);
+    AcquisitionState& state() { return as; }
+    const AcquisitionState& state() const { return as; }
+
+    // PassRunner.
+    bool runOnePass() override;
+    int16_t lastPeakLevel() const override { return as.Spec[as.PeakIdx]; }
+    void stopScan() override { Command24_Click(); }
+
+    clsFourier Fourier;
+
+  private:
+    // The Run loop's passes, until a Stop.
+    void runPasses();
+
+    // Narrow-span pieces.
+    void windowSamples();
+    FftAverage selectedAverage() const;
+    void acquire24(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
+                   bool trackPeak);
+    void acquireFft2(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
+                     bool trackPeak);
+    void acquire(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
+                 bool trackPeak);
+    int peakSearch() const;
+    void reduceSegment(const AcquisitionState::Segment& seg, int base, int points);
+    // A narrow span's finished trace: to the sinks, then the Start and End labels. The peak
+    // readout counts from `readoutStartHz`, the Start label as it was when the peak was found.
+    void showNarrowTrace(const SpanInfo& span, int peakPoint, double readoutStartHz);
+    double startLabelHz() const;
+    void writeStartLabel();
+    void writeEndLabel(int width);
+    void state24(const SpanInfo& span);
+    void state24Image(const SpanInfo& span);
+    void stateSegments(const SpanInfo& span);
+
+    WindowContext& ctx_;
+    StateRecord& st;
+    AcquisitionState as;
+    PanelModel& panel_;
+    Oscillator& oscillator_;
+    Display& display_;
+    SoundInputFactory soundInputFactory_;
+    std::unique_ptr<audio::SoundInput> waveIn_;
+    bool exiting_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#include <algorithm>
+
+#include "acquisition/acquisition.h"
+#include "core/control_names.h"
+#include "core/lo_text.h"
+#include "numtext/numtext.h"
+
+namespace velmora {
+
+namespace {
+
+// The rate the narrow spans' peak readout counts with, whatever the input runs at.
+constexpr int kReadoutRate = 48000;
+// The rate a trace's points are spaced by before the input was first opened.
+constexpr int kCaptureRate = 48000;
+
+}  // namespace
+
+// The first of the highest points of the trace being built.
+int Acquisition::peakSearch() const {
+    int peak = 0;
+    for (int i = 1; i <= 511; ++i) {
+        if (as.Disp[i] > as.Disp[peak])
+            peak = i;
+    }
+    return peak;
+}
+
+void Acquisition::showNarrowTrace(const SpanInfo& span, int peakPoint, double readoutStartHz) {
+    Trace trace;
+    trace.kind = TraceKind::Pass;
+    std::copy_n(as.Disp.begin(), Trace::kPoints, trace.levels.begin());
+    trace.startHz = readLo(panel_).value_or(0);
+    const int rate = st.SampleRate != 0 ? st.SampleRate : kCaptureRate;
+    trace.hertzPerPoint = static_cast<double>(span.rateFactor) * rate / 1024;
+    trace.span = &span;
+    trace.hasPeak = true;
+    trace.peakPoint = peakPoint;
+    trace.peakOffsetHz = static_cast<double>(peakPoint * span.rateFactor * kReadoutRate) / 1024;
+    trace.peakLevel = as.Disp[peakPoint];
+    trace.readoutStartHz = readoutStartHz;
+    trace.waterfallLines = span.waterfallLines;
+    ctx_.traces.publish(trace);
+    writeStartLabel();
+    writeEndLabel(span.endWidthHz);
+}
+
+// The readouts count from the number in the Start label; a label that holds no number (an LO
+// text that was not a frequency) counts from 0.
+double Acquisition::startLabelHz() const {
+    return numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
+}
+
+void Acquisition::writeStartLabel() {
+    panel_.setCaptionOf(names::Label15, panel_.text(names::Text2));
+}
+
+void Acquisition::writeEndLabel(int width) {
+    panel_.setCaptionOf(names::Label7, numtext::grouped(startLabelHz() + width));
+}
+
+}  // namespace velmora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace velmora {
+
+// An offset the DDS needs above the LO for one capture of a span, before the sign of a folded
+// LO; some apply only while images are removed.
+struct LoOffset {
+    int capture;  // the processing state minus the span's first state
+    bool needsRemoveImage;
+    double hertz;
+};
+
+enum class SpanKind { Narrow, Wide };
+
+// One span of the RF Span frame and everything that differs from span to span.
+struct SpanInfo {
+    const char* option;  // its option button
+    SpanKind kind;
+    // Processing states: a narrow span runs firstState..lastState, one capture each; a wide
+    // span's first cycle is firstState (N00) and every step lastState (N01).
+    int firstState;
+    int lastState;
+
+    // Narrow spans: the trace is `segments` segments of `pointsPerSegment` points; a point is
+    // `rateFactor` transform bins (rateFactor x sample rate / 1024 Hz); the End label lies
+    // `endWidthHz` above the start.
+    int segments;
+    int pointsPerSegment;
+    int rateFactor;
+    int endWidthHz;
+    // Whether selecting the span loads the DDS at once (the 24 KHz span), and how long the
+    // DDS is given to settle after a wide span loads its start (the 192 KHz span).
+    bool tunesOnSelect;
+    double settleSeconds;
+    // Without image removal, the points at the start of every segment but the first carry the
+    // LO of the segment's capture: this many take the level of the first clean point.
+    int jointPoints;
+
+    // Wide spans: the points one 24 kHz step gives, the readout's hertz per point, the End
+    // label (the LO text's value minus endOffset, or the LO text itself), the waterfall lines
+    // of a finished sweep. The 768, 384 and 192 KHz spans advance the trace point while they
+    // reduce a step, so their peak search includes the step just reduced; bin 0 is not used in
+    // the 12.2 MHz span; the 3.07 MHz span holds the first stepped LO for two captures.
+    int pointsPerStep;
+    double readoutHzPerPoint;
+    int endOffset;
+    bool endIsLoText;
+    int waterfallLines;
+    bool advancesWhileReducing;
+    int firstBin;
+    bool repeatsFirstStep;
+
+    // Spectrum files: the span's code and the frequency step between two rows.
+    int16_t csvCode;
+    double csvStepHz;
+
+    // The DDS offsets of the captures, with the sound input at 48000 Hz and at another rate.
+    std::span<const LoOffset> offsets48000;
+    std::span<const LoOffset> offsetsOther;
+
+    bool isWide() const { return kind == SpanKind::Wide; }
+    bool ownsState(int state) const { return state >= firstState && state <= lastState; }
+    // The spacing of a wide sweep's points: one 24 kHz step over its points.
+    double sweepPointHz() const { return 24000.0 / pointsPerStep; }
+    // The first point of a finished sweep that the frequency plan places: in the 3.07 MHz span
+    // the first step's points repeat the segment of the step after it.
+    int firstPlannedPoint() const { return repeatsFirstStep ? pointsPerStep : 0; }
+};
+
+// The hertz one step of a wide sweep moves the LO.
+inline constexpr double kSweepStepHz = 24000;
+// The points of every trace.
+inline constexpr int kTracePoints = 512;
+
+// The ten spans, the narrow ones first.
+std::span<const SpanInfo> spans();
+// The seven wide spans, 12.2 MHz first.
+std::span<const SpanInfo> wideSpans();
+// The span of an option button, of a processing state, of a spectrum file's code; nullptr for
+// none.
+const SpanInfo* spanOfOption(std::string_view option);
+const SpanInfo* spanOfState(int state);
+const SpanInfo* spanOfCode(int code);
+// The span whose option is known to exist; a logic error otherwise.
+const SpanInfo& span(std::string_view option);
+// The DDS offset of `state` with images removed or not, at 48000 Hz or another rate; 0 for a
+// state without one.
+double loOffsetOf(int state, bool removeImage, bool rate48000);
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmora {
+
+struct SpanInfo;
+
+// What a trace is on its way to: a narrow span's finished pass, one step of a wide sweep (the
+// points reached so far), the end of a sweep, or a trace read from a file.
+enum class TraceKind { Pass, SweepStep, SweepEnd, Loaded };
+
+// One trace of the instrument, as the processing made it: 512 levels on the display's scale
+// (0..32767, 327.67 a dB), the frequency of its first point and the hertz between two points,
+// how many points hold a level, and the span it was made in.
+struct Trace {
+    static constexpr int kPoints = 512;
+
+    TraceKind kind = TraceKind::Pass;
+    std::array<int16_t, kPoints> levels{};
+    double startHz = 0;
+    double hertzPerPoint = 0;
+    int filled = kPoints;
+    const SpanInfo* span = nullptr;
+
+    // The peak readout: the point of the peak, its distance from `readoutStartHz` in hertz and
+    // its level. A loaded trace and the end of a sweep have none.
+    bool hasPeak = false;
+    int peakPoint = 0;
+    double peakOffsetHz = 0;
+    int16_t peakLevel = 0;
+    double readoutStartHz = 0;
+    // How many lines of the waterfall the trace makes.
+    int waterfallLines = 0;
+};
+
+// A receiver of traces: the chart, the waterfall, the readouts, the remote server, the band
+// logger, the spectrum files.
+class TraceSink {
+  public:
+    virtual ~TraceSink() = default;
+    virtual void traceMade(const Trace& trace) = 0;
+};
+
+// The sinks every trace goes to, in the order they were added.
+class TraceSinks {
+  public:
+    void add(TraceSink& sink) { sinks_.push_back(&sink); }
+    void remove(TraceSink& sink) { std::erase(sinks_, &sink); }
+    // A sink may add or remove sinks while it takes a trace; this trace still goes to the
+    // sinks there were when it was published.
+    void publish(const Trace& trace) const {
+        const std::vector<TraceSink*> sinks = sinks_;
+        for (TraceSink* sink : sinks)
+            sink->traceMade(trace);
+    }
+
+  private:
+    std::vector<TraceSink*> sinks_;
+};
+
+}  // namespace velmora

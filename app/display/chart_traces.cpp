@@ -1,0 +1,68 @@
+#include <algorithm>
+
+#include "automation/variant.h"
+#include "core/control_ids.h"
+#include "core/control_names.h"
+#include "display/display.h"
+
+namespace velmora {
+
+using automation::SafeArray;
+using automation::Variant;
+
+// A trace read from a file is shown by the reference display's handler, which its reader runs
+// once the run has stopped; the holds do not compare it with the traces before it.
+void Display::traceMade(const Trace& trace) {
+    if (trace.kind == TraceKind::SweepEnd)
+        return;
+    st.Shown = trace;
+    if (trace.kind == TraceKind::Loaded) {
+        restartHolds();
+        return;
+    }
+    showOnChart();
+}
+
+void Display::redrawUnlessRunning() {
+    if (st.RunFlag == 0)
+        showOnChart();
+}
+
+void Display::showOnChart() {
+    traceArrived();
+    if (holdsShown()) {
+        showWithHolds();
+        return;
+    }
+    automation::Dispatch& chart = *ctx_.controls.Corvane1;
+    if (panel_.value(names::Check3) == 1) {
+        // Channel 1 the reference, channel 2 the live trace, the channel index fastest.
+        SafeArray traces(automation::VarType::I2, {{3, 0}, {512, 0}});
+        int16_t* values = traces.i2();
+        std::fill_n(values, 3 * 512, int16_t{0});
+        for (int i = 0; i < 512; ++i) {
+            values[i * 3 + 1] = reference_[i];
+            values[i * 3 + 2] = st.Shown.levels[i];
+        }
+        chart.put(dispid::chart::Channel, Variant::fromI2(-1));
+        chart.put(dispid::chart::ChannelMask, Variant::fromI4(6));
+        chart.call(dispid::chart::Chart, {Variant::fromArray(std::move(traces))});
+    } else {
+        chart.put(dispid::chart::Channel, Variant::fromI2(0));
+        chart.call(dispid::chart::Chart,
+                   {Variant::fromArray(SafeArray::ofI2(st.Shown.levels.data(), 512))});
+    }
+}
+
+// The reference is the trace shown last; it shows with the next trace while Display is on.
+void Display::Command26_Click() {
+    reference_ = st.Shown.levels;
+}
+
+// During a Run the box only changes what the next trace sends; otherwise the chart shows the
+// trace again at once, with or without the reference.
+void Display::Check3_Click() {
+    redrawUnlessRunning();
+}
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#include "display/peak_readout.h"
+
+#include "core/control_names.h"
+#include "numtext/numtext.h"
+
+namespace velmora {
+
+void PeakReadout::traceMade(const Trace& trace) {
+    if (!trace.hasPeak)
+        return;
+    const float dB = static_cast<float>(trace.peakLevel / st_.dBscale - 100);
+    panel_.setCaptionOf(names::Label19,
+                        numtext::grouped(trace.readoutStartHz + trace.peakOffsetHz) + " Hz " +
+                            " " + numtext::decibels(dB));
+}
+
+}  // namespace velmora
