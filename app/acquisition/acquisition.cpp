@@ -30,8 +30,7 @@ void Acquisition::bind(Bindings& bindings) {
     // The narrow spans' processing states, one capture each.
     const SpanInfo& span24 = span(names::Option6);
     bindings.states(span24.firstState, span24.firstState, [this, &span24] { state24(span24); });
-    bindings.states(span24.lastState, span24.lastState,
-                    [this, &span24] { state24Image(span24); });
+    bindings.states(span24.lastState, span24.lastState, [this, &span24] { state24Image(span24); });
     for (const char* option : {names::Option7, names::Option8}) {
         const SpanInfo& segmented = span(option);
         bindings.states(segmented.firstState, segmented.lastState,

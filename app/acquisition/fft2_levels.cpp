@@ -8,8 +8,8 @@ namespace velmora {
 
 // The 24 KHz span through the general transform. Its own constants: 327.8 display units per dB
 // and a top of 32767; of the averaging choices only "med" acts on this path.
-void Acquisition::acquireFft2(AcquisitionState::Segment& target,
-                              AcquisitionState::Segment& memory, bool trackPeak) {
+void Acquisition::acquireFft2(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
+                              bool trackPeak) {
     for (int i = 0; i <= 1023; ++i) {
         Fourier.RealIn(i + 1, as.Isamp[i]);
         Fourier.ImagIn(i + 1, 0);

@@ -110,8 +110,7 @@ void Acquisition::stateSegments(const SpanInfo& span) {
     const bool removeImage = panel_.value(names::Check5) == 1;
     oscillator_.tune();
     Segment* const segments[] = {&as.SegA, &as.SegB, &as.SegC, &as.SegD, &as.SegE};
-    Segment* const memories[] = {&as.SegAavg, &as.SegBavg, &as.SegCavg, &as.SegDavg,
-                                 &as.SegEavg};
+    Segment* const memories[] = {&as.SegAavg, &as.SegBavg, &as.SegCavg, &as.SegDavg, &as.SegEavg};
     const int n = st.CalState - span.firstState;
     acquire(*segments[n], *memories[n], false);
     if (n > 0) {

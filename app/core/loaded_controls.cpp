@@ -1,10 +1,9 @@
 #include "core/loaded_controls.h"
 
-#include "core/control_names.h"
-
 #include <array>
 
 #include "automation/stored_state.h"
+#include "core/control_names.h"
 
 namespace velmora {
 

@@ -12,8 +12,10 @@ namespace {
 constexpr LoOffset k24Offsets48000[] = {{0, true, 24000 - 46}};
 constexpr LoOffset k48Offsets48000[] = {{0, false, 24000 - 46}, {1, false, 48000 - 93}};
 constexpr LoOffset k48OffsetsOther[] = {{1, false, 22007}, {2, true, -22007}};
-constexpr LoOffset k96Offsets48000[] = {
-    {0, false, 24000 - 46}, {1, false, 48000 - 93}, {2, false, 72000 - 140}, {3, false, 96000 - 187}};
+constexpr LoOffset k96Offsets48000[] = {{0, false, 24000 - 46},
+                                        {1, false, 48000 - 93},
+                                        {2, false, 72000 - 140},
+                                        {3, false, 96000 - 187}};
 constexpr LoOffset k96OffsetsOther[] = {
     {1, false, 22007}, {2, false, 44014}, {3, false, 66021}, {4, false, -22007}};
 
@@ -22,19 +24,57 @@ constexpr double kBinHz = 48000.0 / 1024;
 constexpr SpanInfo narrow(const char* option, int first, int last, int segments, int factor,
                           int joint, bool tunes, int16_t code, std::span<const LoOffset> at48000,
                           std::span<const LoOffset> other) {
-    return {option,  SpanKind::Narrow, first, last,  segments, 512 / segments, factor,
-            24000 * factor, tunes, 0, joint, 0,     0,        0,
-            false,   1,     false,   0,     false, code,     kBinHz * factor,
-            at48000, other};
+    return {option,
+            SpanKind::Narrow,
+            first,
+            last,
+            segments,
+            512 / segments,
+            factor,
+            24000 * factor,
+            tunes,
+            0,
+            joint,
+            0,
+            0,
+            0,
+            false,
+            1,
+            false,
+            0,
+            false,
+            code,
+            kBinHz * factor,
+            at48000,
+            other};
 }
 
 constexpr SpanInfo wide(const char* option, int first, int pointsPerStep, double readoutHz,
                         int endOffset, bool endIsLoText, int lines, bool advances, int firstBin,
                         bool repeatsFirstStep, double settle, int16_t code, double csvStepHz) {
-    return {option,   SpanKind::Wide, first,       first + 1,  0,        0,
-            0,        0,              true,        settle,     0,        pointsPerStep,
-            readoutHz, endOffset,     endIsLoText, lines,      advances, firstBin,
-            repeatsFirstStep, code,   csvStepHz,   {},         {}};
+    return {option,
+            SpanKind::Wide,
+            first,
+            first + 1,
+            0,
+            0,
+            0,
+            0,
+            true,
+            settle,
+            0,
+            pointsPerStep,
+            readoutHz,
+            endOffset,
+            endIsLoText,
+            lines,
+            advances,
+            firstBin,
+            repeatsFirstStep,
+            code,
+            csvStepHz,
+            {},
+            {}};
 }
 
 const SpanInfo kSpans[] = {

@@ -34,7 +34,6 @@ void Display::showOnChart() {
         showWithHolds();
         return;
     }
-    automation::Dispatch& chart = *ctx_.controls.Corvane1;
     if (panel_.value(names::Check3) == 1) {
         // Channel 1 the reference, channel 2 the live trace, the channel index fastest.
         SafeArray traces(automation::VarType::I2, {{3, 0}, {512, 0}});
@@ -44,14 +43,20 @@ void Display::showOnChart() {
             values[i * 3 + 1] = reference_[i];
             values[i * 3 + 2] = st.Shown.levels[i];
         }
-        chart.put(dispid::chart::Channel, Variant::fromI2(-1));
-        chart.put(dispid::chart::ChannelMask, Variant::fromI4(6));
-        chart.call(dispid::chart::Chart, {Variant::fromArray(std::move(traces))});
+        writeChart(-1, 6, std::move(traces));
     } else {
-        chart.put(dispid::chart::Channel, Variant::fromI2(0));
-        chart.call(dispid::chart::Chart,
-                   {Variant::fromArray(SafeArray::ofI2(st.Shown.levels.data(), 512))});
+        writeChart(0, std::nullopt, SafeArray::ofI2(st.Shown.levels.data(), 512));
     }
+}
+
+// The one writer of the chart's traces: the channel (-1 for all channels of a 2-D array), the
+// channels shown, the data.
+void Display::writeChart(int16_t channel, std::optional<int32_t> mask, SafeArray data) {
+    automation::Dispatch& chart = *ctx_.controls.Corvane1;
+    chart.put(dispid::chart::Channel, Variant::fromI2(channel));
+    if (mask)
+        chart.put(dispid::chart::ChannelMask, Variant::fromI4(*mask));
+    chart.call(dispid::chart::Chart, {Variant::fromArray(std::move(data))});
 }
 
 // The reference is the trace shown last; it shows with the next trace while Display is on.

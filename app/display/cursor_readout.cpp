@@ -49,8 +49,7 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     if (!offsetHz)
         return;
     cursorColumn_ = x;
-    const double f =
-        numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0) + *offsetHz;
+    const double f = numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0) + *offsetHz;
     const float L =
         static_cast<float>(st.Shown.levels[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
     panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/variant.h"
 #include "core/trace.h"
 #include "core/window_context.h"
 #include "display/trace_holds.h"
@@ -87,6 +88,7 @@ class Display : public TraceSink {
     void restartHolds();
     // Draws the chart again unless a Run will draw it with its next trace.
     void redrawUnlessRunning();
+    void writeChart(int16_t channel, std::optional<int32_t> mask, automation::SafeArray data);
 
     std::optional<double> columnOffsetHz(int32_t x) const;
     // The start frequency of the trace shown (the Start label; for a narrow span the LO text,

@@ -88,7 +88,8 @@ void Display::cmdMarkerNext_Click() {
     }
     const std::vector<int> peaks = peaksOf(st.Shown.levels);
     const auto after = std::find_if(peaks.begin(), peaks.end(), [&](int p) {
-        return st.Shown.levels[p] < st.Shown.levels[*current] || (st.Shown.levels[p] == st.Shown.levels[*current] && p > *current);
+        return st.Shown.levels[p] < st.Shown.levels[*current] ||
+               (st.Shown.levels[p] == st.Shown.levels[*current] && p > *current);
     });
     if (after != peaks.end())
         placeMarker(markerA_, *after);

@@ -10,8 +10,8 @@ void PeakReadout::traceMade(const Trace& trace) {
         return;
     const float dB = static_cast<float>(trace.peakLevel / st_.dBscale - 100);
     panel_.setCaptionOf(names::Label19,
-                        numtext::grouped(trace.readoutStartHz + trace.peakOffsetHz) + " Hz " +
-                            " " + numtext::decibels(dB));
+                        numtext::grouped(trace.readoutStartHz + trace.peakOffsetHz) + " Hz " + " " +
+                            numtext::decibels(dB));
 }
 
 }  // namespace velmora

@@ -62,8 +62,8 @@ double Display::traceStartHz() const {
 
 void Display::traceArrived() {
     if (holdsShown()) {
-        const std::string key = panel_.selectedInGroup(panel_.control(names::Option6).group) +
-                                "@" + numtext::grouped(traceStartHz());
+        const std::string key = panel_.selectedInGroup(panel_.control(names::Option6).group) + "@" +
+                                numtext::grouped(traceStartHz());
         if (key != holdKey_) {
             holds_.restart();
             holdKey_ = key;
@@ -104,9 +104,7 @@ void Display::showWithHolds() {
     }
     const int32_t mask = (reference ? 1 << 1 : 0) | 1 << 2 | (max ? 1 << kMaxChannel : 0) |
                          (min ? 1 << kMinChannel : 0);
-    chart.put(dispid::chart::Channel, Variant::fromI2(-1));
-    chart.put(dispid::chart::ChannelMask, Variant::fromI4(mask));
-    chart.call(dispid::chart::Chart, {Variant::fromArray(std::move(traces))});
+    writeChart(-1, mask, std::move(traces));
 }
 
 }  // namespace velmora

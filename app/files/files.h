@@ -16,7 +16,6 @@ class Files {
     Files(WindowContext& context, Acquisition& acquisition, Oscillator& oscillator,
           std::string programFolder);
 
-
     void bind(Bindings& bindings);
 
     // SaveFile and LoadFile of the Files menu: a file dialog, then SaveFile1 or LoadFile1.

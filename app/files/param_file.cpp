@@ -122,11 +122,10 @@ void Files::Command11_Click() {
     writeLine(out, numtext::plainSingle(st.LoValue));
     writeLine(out, numtext::plainSingle(st.DDScrystal));
     writeLine(out, std::to_string(st.DDSclkOpt));
-    const std::pair<const char*, float*> memories[] = {
-        {names::Text4, &st.Mem1},
-        {names::Text9, &st.Mem2},
-        {names::Text10, &st.Mem3},
-        {names::Text11, &st.Mem4}};
+    const std::pair<const char*, float*> memories[] = {{names::Text4, &st.Mem1},
+                                                       {names::Text9, &st.Mem2},
+                                                       {names::Text10, &st.Mem3},
+                                                       {names::Text11, &st.Mem4}};
     for (const auto& [box, variable] : memories) {
         numberIn(box, *variable);
         writeLine(out, numtext::plainSingle(*variable));
@@ -155,11 +154,10 @@ void Files::Command12_Click() {
                       << " line 3 does not fit the clock option; it keeps its value\n";
         }
     }
-    const std::pair<const char*, float*> memories[] = {
-        {names::Text4, &st.Mem1},
-        {names::Text9, &st.Mem2},
-        {names::Text10, &st.Mem3},
-        {names::Text11, &st.Mem4}};
+    const std::pair<const char*, float*> memories[] = {{names::Text4, &st.Mem1},
+                                                       {names::Text9, &st.Mem2},
+                                                       {names::Text10, &st.Mem3},
+                                                       {names::Text11, &st.Mem4}};
     for (const auto& [box, variable] : memories) {
         if (auto value = lines.next())
             *variable = *value;

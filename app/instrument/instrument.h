@@ -61,7 +61,6 @@ class Instrument {
     Files& files() { return files_; }
     Display& display() { return display_; }
 
-
   private:
     std::unique_ptr<PanelModel> panel_;
     std::unique_ptr<LoadedControls> loaded_;

@@ -127,9 +127,9 @@ void BandLogger::showProgress() {
     if (limits_.count) {
         line += " of " + std::to_string(*limits_.count);
         // Passes done so far, counting the sweeps of this pass and the points of this sweep.
-        const double done =
-            passesDone_ + (static_cast<double>(sweepOfPass_) + instrument_.sweep().sweepPoint() / 512.0) /
-                              static_cast<double>(plan_.starts.size());
+        const double done = passesDone_ + (static_cast<double>(sweepOfPass_) +
+                                           instrument_.sweep().sweepPoint() / 512.0) /
+                                              static_cast<double>(plan_.starts.size());
         if (done > 0)
             line += ", " + minutesAndSeconds(elapsed / done * (*limits_.count - done)) + " left";
     } else if (limits_.durationSeconds) {

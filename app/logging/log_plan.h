@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/panel_model.h"
+#include "core/spans.h"
 #include "core/state_record.h"
 #include "logging/power_csv.h"
-#include "core/spans.h"
 
 namespace velmora::logging {
 

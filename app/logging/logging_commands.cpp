@@ -13,8 +13,8 @@
 
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
-#include "instrument/instrument.h"
 #include "hid/transport_factory.h"
+#include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
 #include "logging/sweep_options.h"

@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "core/control_names.h"
 #include "core/dds_clock_panel.h"
 #include "numtext/numtext.h"
-#include "core/control_names.h"
 
 namespace velmora {
 
@@ -51,8 +51,10 @@ void DdsClockDialog::DDSclockset() {
         form_->setText(names::ddsClock::DDSfreq, form_->text(names::ddsClock::Crystalfreq));
     } else if (form_->isSelected(names::ddsClock::op2x6)) {
         // A crystal that is no number gives no clock.
-        const std::optional<double> crystal = numtext::parseNumber(form_->text(names::ddsClock::Crystalfreq));
-        form_->setText(names::ddsClock::DDSfreq, crystal ? numtext::plainDouble(*crystal * 6) : std::string());
+        const std::optional<double> crystal =
+            numtext::parseNumber(form_->text(names::ddsClock::Crystalfreq));
+        form_->setText(names::ddsClock::DDSfreq,
+                       crystal ? numtext::plainDouble(*crystal * 6) : std::string());
     }
 }
 
@@ -76,7 +78,8 @@ void DdsClockDialog::op1x1_Click() {
 void DdsClockDialog::cmdApply_Click() {
     // A crystal that is no positive frequency would leave the DDS without a reference: nothing
     // is stored and the oscillator keeps its word.
-    const std::optional<double> crystal = numtext::parseNumber(form_->text(names::ddsClock::Crystalfreq));
+    const std::optional<double> crystal =
+        numtext::parseNumber(form_->text(names::ddsClock::Crystalfreq));
     if (!crystal || !(*crystal > 0) || *crystal > std::numeric_limits<float>::max()) {
         form_->setCaptionOf(names::ddsClock::Label1, "Error: not a valid crystal frequency.");
         return;

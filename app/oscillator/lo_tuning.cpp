@@ -30,8 +30,9 @@ struct StepButton {
 };
 
 constexpr StepButton kSteps[] = {
-    {names::Command4, 100000},   {names::Command9, 10000},   {names::Command7, 1000},  {names::Command5, 100},
-    {names::Command14, -100000}, {names::Command10, -10000}, {names::Command8, -1000}, {names::Command6, -100},
+    {names::Command4, 100000}, {names::Command9, 10000},    {names::Command7, 1000},
+    {names::Command5, 100},    {names::Command14, -100000}, {names::Command10, -10000},
+    {names::Command8, -1000},  {names::Command6, -100},
 };
 
 struct Harmonic {

@@ -47,8 +47,8 @@ const std::string& Oscillator::loText() const {
 
 void Oscillator::resetPortWords() {
     os.WClk = os.FqUd = os.AttnData = os.AttnLe = 0;
-    os.P1Word = static_cast<StateRecord::Integer>(os.AttnLe * 8 + os.AttnData * 4 + os.FqUd * 2 +
-                                                  os.WClk);
+    os.P1Word =
+        static_cast<StateRecord::Integer>(os.AttnLe * 8 + os.AttnData * 4 + os.FqUd * 2 + os.WClk);
 }
 
 void Oscillator::menuDDS_Click() {

@@ -1,6 +1,6 @@
-#include <exception>
-
 #include "oscillator/scan.h"
+
+#include <exception>
 
 #include "core/control_names.h"
 #include "numtext/numtext.h"
@@ -120,7 +120,8 @@ void Scan::scanLoop() {
         st.RunFlag = 0;
         st.ScanNext = 0;
         panel_.setCaptionOf(names::Command29, "Scan");
-        const float threshold = static_cast<float>(numtext::leadingNumber(panel_.text(names::Text3)));
+        const float threshold =
+            static_cast<float>(numtext::leadingNumber(panel_.text(names::Text3)));
         ctx_.host.messageBox("No peak above " + numtext::plainSingle(threshold) +
                                  " dB was found between " + hertzText(ScanFrom) + " and " +
                                  hertzText(ScanTo) + " Hz.",

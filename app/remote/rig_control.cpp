@@ -38,7 +38,6 @@ struct RigControl::Answer {
 
 namespace {
 
-
 // A number written in full: "7100000", "7100000.000000" or "7.1E6"; nothing else may follow.
 std::optional<double> wholeNumber(std::string_view text) {
     double value = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
-#include <functional>
-#include <string>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/loaded_controls.h"
 #include "instrument/instrument.h"

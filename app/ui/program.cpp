@@ -12,8 +12,8 @@
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/main_panel.h"
-#include "instrument/instrument.h"
 #include "hid/transport_factory.h"
+#include "instrument/instrument.h"
 #include "logging/logging_commands.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
@@ -131,8 +131,10 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         view.setTitleNote(QStringLiteral("simulated receiver"));
     // What a request asks to run later runs from the event loop, after its answer has gone out.
     RemoteService remote(logic, [&view](std::string control, std::function<void()> action) {
-        QTimer::singleShot(0, &view, [&view, control = std::move(control),
-                                      action = std::move(action)] { view.perform(control, action); });
+        QTimer::singleShot(0, &view,
+                           [&view, control = std::move(control), action = std::move(action)] {
+                               view.perform(control, action);
+                           });
     });
     if (!options.remote.empty()) {
         const RemoteAddress where = *parseRemoteAddress(QString::fromStdString(options.remote));

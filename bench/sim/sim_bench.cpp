@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "core/control_names.h"
 #include "instrument/instrument.h"
 #include "numtext/numtext.h"
 #include "sim/baseband.h"
 #include "sim/simulation.h"
+#include "support/app_fakes.h"
 
 namespace {
 

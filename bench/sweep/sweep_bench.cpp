@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/app_fakes.h"
 #include "instrument/instrument.h"
 #include "numtext/numtext.h"
 #include "sim/simulation.h"
+#include "support/app_fakes.h"
 #include "support/timed_sound_input.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "support/app_fakes.h"
-#include "support/test_instrument.h"
 #include "core/control_ids.h"
 #include "core/main_panel.h"
+#include "support/app_fakes.h"
+#include "support/test_instrument.h"
 
 namespace apptest {
 

@@ -22,7 +22,8 @@ class NarrowSpans : public MainWindowTest {
 
 TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
     passes(1);
-    EXPECT_TRUE(std::all_of(st().Shown.levels.begin(), st().Shown.levels.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(st().Shown.levels.begin(), st().Shown.levels.end(),
+                            [](int16_t v) { return v == 0; }));
     EXPECT_EQ(acq().PeakIdx, 0);
     EXPECT_EQ(panel->captionOf("Label15"), "24,456,897");
     EXPECT_EQ(panel->captionOf("Label19"), "24,456,897 Hz  -100.00 dB");
@@ -84,8 +85,8 @@ TEST_F(NarrowSpans, NinetySixKilohertzShowsTheLargestOfFourBins) {
     passes(5);
     ASSERT_EQ(chartTraces(), 1);
     EXPECT_EQ(usb.calls.size(), 5u * 16u);  // every state loads the LO
-    const velmora::StateRecord::IntegerArray<512>* segments[] = {&acq().SegA, &acq().SegB, &acq().SegC,
-                                                                 &acq().SegD};
+    const velmora::StateRecord::IntegerArray<512>* segments[] = {&acq().SegA, &acq().SegB,
+                                                                 &acq().SegC, &acq().SegD};
     for (int s = 0; s < 4; ++s) {
         for (int i = 1; i < 128; ++i) {
             const auto& seg = *segments[s];

@@ -29,8 +29,7 @@ TEST(LoadedControls, MissingLibraryIsAnErrorNamingIt) {
 // The window on the real control libraries, with a scripted board behind the USB control.
 class RealControls : public ::testing::Test {
   protected:
-    RealControls()
-        : sound(std::make_shared<FakeSoundInput::Shared>()) {
+    RealControls() : sound(std::make_shared<FakeSoundInput::Shared>()) {
         board.interfaces.push_back({"/dev/hidraw-test"});
         hid::registerTransport("core-test",
                                [this] { return std::make_unique<usbtest::FakeHidRef>(board); });

@@ -53,7 +53,8 @@ TEST_F(Display, ThePressReadsTheCursorOnlyOnceStopHasLockedTheChart) {
     panel->click("btnStop");
     chartMouse(MouseAction::Press, 400);
     // The carrier's column, with the level of the trace on the chart.
-    EXPECT_EQ(readout(), "7,018,750 Hz  " + numtext::decibels(st().Shown.levels[400] / 327.67f - 100));
+    EXPECT_EQ(readout(),
+              "7,018,750 Hz  " + numtext::decibels(st().Shown.levels[400] / 327.67f - 100));
     EXPECT_GT(levelDb(400), -30);
 }
 

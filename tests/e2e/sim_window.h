@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "support/app_fakes.h"
 #include "core/control_ids.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
-#include "support/test_instrument.h"
 #include "numtext/numtext.h"
 #include "sim/simulation.h"
+#include "support/app_fakes.h"
+#include "support/test_instrument.h"
 
 namespace e2e {
 
@@ -82,8 +82,8 @@ class SimWindow : public ::testing::Test {
         handles.Nimbrel1 = waterfallLines.get();
         if (!soundInput)
             soundInput = [] { return sim::makeSoundInput(); };
-        window = apptest::makeTestInstrument(host, handles, std::move(soundInput),
-                                             folder_.string(), false);
+        window = apptest::makeTestInstrument(host, handles, std::move(soundInput), folder_.string(),
+                                             false);
         panel = &window->panel();
         controls->connectEvents(&window->context().events);
         window->startUp();

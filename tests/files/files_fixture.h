@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "automation/error.h"
-#include "support/app_fakes.h"
 #include "core/main_panel.h"
+#include "support/app_fakes.h"
 #include "support/test_instrument.h"
 
 namespace filestest {

@@ -114,8 +114,8 @@ TEST_F(FilesTest, AFileThatCannotBeReadWholeChangesNothing) {
     // A good file of 514 lines, and ways to spoil its line 302 (row 300).
     std::vector<std::string> lines;
     {
-        const std::string good = velmora::files::spectrumCsv(
-            *velmora::spanOfOption("Option3"), 1000000, {}, 327.67f);
+        const std::string good =
+            velmora::files::spectrumCsv(*velmora::spanOfOption("Option3"), 1000000, {}, 327.67f);
         for (size_t start = 0, end; (end = good.find("\r\n", start)) != std::string::npos;
              start = end + 2)
             lines.push_back(good.substr(start, end - start));

@@ -109,6 +109,20 @@ TEST_F(SweepTest, LoTextThatIsNoNumberStopsTheSweepAndChangesNothingElse) {
     EXPECT_TRUE(panel->isEnabled("Option10"));
 }
 
+// 0 Hz is an empty LO box in the grouped form; a sweep from there starts again from there.
+TEST_F(SweepTest, SweepsFromAnEmptyLoBoxStartAtZeroHertzEveryTime) {
+    panel->setText("Text2", "");
+    panel->click("Option3");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        panel->click("Command25");
+        ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+        EXPECT_EQ(sweepPoint(), 512);
+        EXPECT_EQ(panel->text("Text2"), "");
+        EXPECT_EQ(panel->captionOf("Label7"), "12240000");
+    }
+}
+
 TEST_F(SweepTest, WaterfallGetsOnlyTheFinishedTrace) {
     panel->click("Option17");
     int linesDuringSweep = -1;

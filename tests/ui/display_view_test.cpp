@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "support/app_fakes.h"
 #include "core/main_panel.h"
+#include "support/app_fakes.h"
 #include "ui/main_window_view.h"
 #include "ui/script/qt_script_platform.h"
 #include "ui/shown_window.h"

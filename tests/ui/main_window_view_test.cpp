@@ -21,10 +21,10 @@
 #include <memory>
 #include <vector>
 
-#include "support/app_fakes.h"
 #include "core/control_ids.h"
 #include "core/dds_clock_panel.h"
 #include "core/main_panel.h"
+#include "support/app_fakes.h"
 #include "ui/dds_clock_dialog.h"
 #include "ui/shown_window.h"
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "support/app_fakes.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "instrument/instrument.h"
+#include "support/app_fakes.h"
 #include "ui/main_window_view.h"
 #include "ui/qt_host.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
-#include "instrument/instrument.h"
 #include "fake_script_platform.h"
+#include "instrument/instrument.h"
 #include "sim/simulation.h"
 #include "ui/script/script_runner.h"
 

@@ -1,0 +1,2 @@
+// Compiled with the include folders of the core library alone: must not build.
+#include "sweep/sweep.h"
