@@ -16,12 +16,14 @@
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "core/main_window.h"
+#include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
 #include "logging/sweep_options.h"
 #include "raster/png_file.h"
 #include "sim/simulation.h"
+#include "text/excerpt.h"
 
 namespace velmora::logging {
 
@@ -119,15 +121,16 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     }
 
     LoggingHost host;
+    const ProgramFolders folders = programFolders(programFolder);
     const std::unique_ptr<PanelModel> panel = makeMainPanel();
     std::unique_ptr<LoadedControls> controls;
     try {
-        controls = std::make_unique<LoadedControls>(host, programFolder, hardware);
+        controls = std::make_unique<LoadedControls>(host, folders.controls, hardware);
     } catch (const automation::LoadError& e) {
         std::cerr << "velmora sweep: the controls could not be loaded: " << e.what() << '\n';
         return kExitFault;
     }
-    MainWindow window(*panel, controls->controls(), host, std::move(soundInput), programFolder);
+    MainWindow window(*panel, controls->controls(), host, std::move(soundInput), folders.settings);
     window.acquisition().Form_Load();
 
     const WideSpan* span = wideSpanNamed(options.span, *panel);

@@ -12,10 +12,13 @@
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/main_panel.h"
+#include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "logging/logging_commands.h"
+#include "logging/sweep_options.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
+#include "ui/library_messages.h"
 #include "ui/main_window_view.h"
 #include "ui/remote_service.h"
 #include "ui/script/demo_script.h"
@@ -86,7 +89,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     QApplication app(qtArgc, qtArgv);
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
 
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    const ProgramFolders folders =
+        programFolders(QCoreApplication::applicationDirPath().toStdString());
     std::string hardware(hid::kHidTransport);
     SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
     if (scene) {
@@ -107,7 +111,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     WindowHost& logicHost = script ? static_cast<WindowHost&>(session) : host;
     std::unique_ptr<LoadedControls> controls;
     try {
-        controls = std::make_unique<LoadedControls>(logicHost, folder, hardware);
+        controls = std::make_unique<LoadedControls>(logicHost, folders.controls, hardware);
     } catch (const automation::LoadError& e) {
         const std::string text = std::string("The controls could not be loaded: ") + e.what();
         std::cerr << "velmora: " << text << '\n';
@@ -117,7 +121,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         }
         return 1;
     }
-    MainWindow logic(*panel, controls->controls(), logicHost, std::move(soundInput), folder);
+    MainWindow logic(*panel, controls->controls(), logicHost, std::move(soundInput),
+                     folders.settings);
     controls->connectEvents(&logic.context().events);
     MainWindowView view(*panel, logic, *controls, host);
     if (scene)
