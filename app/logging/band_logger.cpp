@@ -73,9 +73,10 @@ int BandLogger::run() {
 
 bool BandLogger::sweep(double startHz) {
     panel_.setText("Text2", numtext::grouped(startHz));
-    const size_t messages = host_.messages.size();
+    messagesBeforeSweep_ = host_.messages.size();
     panel_.click("Command25");
-    return !interrupted_() && host_.messages.size() == messages && window_.st().SweepPt == 512;
+    return !interrupted_() && host_.messages.size() == messagesBeforeSweep_ &&
+           window_.st().SweepPt == 512;
 }
 
 bool BandLogger::timeIsUp() const {
@@ -95,12 +96,15 @@ void BandLogger::waitForNextPass(Clock::time_point passStart) {
     }
 }
 
-// Between two passes of a sweep: Ctrl-C stops the run as the Stop button would.
+// Between two passes of a sweep: Ctrl-C stops the run as the Stop button would. So does a
+// message of the window (the sound input that did not open): Run would wait for a user's Stop.
 void BandLogger::eventTurn() {
     if (interrupted_() && !stopClicked_) {
         stopClicked_ = true;
         panel_.click("btnStop");
     }
+    if (host_.messages.size() > messagesBeforeSweep_ && window_.st().RunFlag == 1)
+        panel_.click("btnStop");
     showProgress();
 }
 

@@ -62,6 +62,7 @@ class BandLogger {
     long passesDone_ = 0;
     size_t sweepOfPass_ = 0;
     bool stopClicked_ = false;
+    size_t messagesBeforeSweep_ = 0;
 };
 
 }  // namespace velmora::logging
