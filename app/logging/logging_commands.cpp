@@ -175,8 +175,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
             status = kExitFault;
         }
     }
-    if (!options.png.empty() && !rows.empty() &&
-        !raster::writePng(renderHeatmap(rows), options.png)) {
+    // A log stopped before its first row still gets its picture, which says it is empty.
+    if (!options.png.empty() && !raster::writePng(renderHeatmap(rows), options.png)) {
         std::cerr << "velmora sweep: cannot write " << options.png << '\n';
         status = kExitFault;
     }
@@ -201,6 +201,8 @@ int heatmapCommand(const std::vector<std::string>& args) {
                   << (reason.empty() ? "" : ": " + reason) << '\n';
         return kExitUsage;
     }
+    if (!hasLevels(rows))
+        std::cerr << "velmora heatmap: " << args[0] << " holds no levels: the picture says so\n";
     return 0;
 }
 
