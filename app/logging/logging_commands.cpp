@@ -90,16 +90,11 @@ double ddsClock(const StateRecord& st) {
 }  // namespace
 
 int sweepCommand(const std::vector<std::string>& args, const std::string& programFolder) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::cout << sweepUsage();
-        return 0;
-    }
     SweepOptions options;
     try {
         options = parseSweepOptions(args);
     } catch (const SweepOptionError& e) {
-        std::cerr << "velmora sweep: " << e.what() << '\n' << sweepUsage();
-        return kExitUsage;
+        return usageError(std::string(e.what()) + "\n(velmora sweep --help lists the options)");
     }
     std::string reason;
     if (!options.png.empty() && !canCreate(options.png, reason))
@@ -184,8 +179,14 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
 }
 
 int heatmapCommand(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "velmora heatmap: unknown option " << text::name(arg) << '\n';
+            return kExitUsage;
+        }
+    }
     if (args.size() != 2) {
-        std::cerr << "velmora heatmap: wants LOG.csv OUT.png\n" << sweepUsage();
+        std::cerr << "velmora heatmap: wants LOG.csv OUT.png (velmora heatmap --help)\n";
         return kExitUsage;
     }
     std::vector<PowerRow> rows;
