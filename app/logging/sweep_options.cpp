@@ -42,7 +42,7 @@ std::string sweepUsage() {
 std::string heatmapUsage() {
     return "usage: velmora heatmap LOG.csv OUT.png\n"
            "Draws a band log (velmora sweep's or rtl_power's) as a PNG picture: frequency\n"
-           "across, time downwards, levels in colour with a dB scale beside them.\n";
+           "across, time downwards, levels in colour with a dB scale under them.\n";
 }
 
 SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
