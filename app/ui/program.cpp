@@ -87,6 +87,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication app(qtArgc, qtArgv);
+    // Wayland desktops find the window's icon and name through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
 
     const ProgramFolders folders =

@@ -33,6 +33,11 @@ for icon in scalable/apps/$app_id.svg {16x16,24x24,32x32,48x48,64x64,128x128,256
     [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "icon $icon is not installed"
 done
 
+# The board is opened to the user of the active local session, never to every account.
+rule=$prefix/lib/udev/rules.d/70-velmora-usb-board.rules
+grep -q 'TAG+="uaccess"' "$rule" || fail "the udev rule does not tag the board for uaccess"
+! grep -qE 'MODE=|GROUP=' "$rule" || fail "the udev rule changes the node's mode or group"
+
 # Linked to the installed libraries, not to those of the build.
 runpath=$(readelf -d "$prefix/bin/velmora" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
 [ "$runpath" = '$ORIGIN/../lib/velmora' ] || fail "bin/velmora has the RUNPATH '$runpath'"
