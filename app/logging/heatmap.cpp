@@ -21,8 +21,9 @@ constexpr int kColorDepth = 64;
 constexpr raster::Color kBackground = 0x202020;
 constexpr raster::Color kInk = 0xE0E0E0;
 constexpr raster::Color kNoLevel = 0x000000;
-// The advance of the painter's monospace font at its 13-pixel size, rounded up.
+// The advance of the painter's monospace font at its 13-pixel size, rounded up, and its height.
 constexpr int kCharWidth = 8;
+constexpr int kTextHeight = 13;
 
 // The levels of each time line, by column; NaN where no row reaches.
 struct Grid {
@@ -196,9 +197,9 @@ raster::Bitmap renderHeatmap(const std::vector<PowerRow>& rows) {
         if (x + 2 + textWidth(label) <= picture.width())
             painter.text(x + 2, 2, label, kInk);
     }
-    // Times at least 20 pixels apart.
+    // Times at least 20 pixels apart, none reaching into the legend below the cells.
     const int every = std::max(1, (20 + cellHeight - 1) / cellHeight);
-    for (int line = 0; line < lines; line += every)
+    for (int line = 0; line < lines && line * cellHeight + kTextHeight <= height; line += every)
         painter.text(4, kHeatmapTop + line * cellHeight, grid.times[line], kInk);
 
     drawLegend(painter, colors, kHeatmapLeft, kHeatmapTop + height + kHeatmapLegendGap, width,
