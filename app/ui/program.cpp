@@ -166,8 +166,8 @@ std::string programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
-// The commands beside the window. Band logging needs no window, so these start before anything
-// of Qt.
+// The commands beside the window, each with its own --help; a new command (a device list, say)
+// is one more row. Band logging needs no window, so these start before anything of Qt.
 constexpr ProgramCommand kCommands[] = {
     {"sweep", "log a band without a window (docs/band-logging.md)", logging::sweepUsage,
      [](const std::vector<std::string>& args) {
