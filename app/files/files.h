@@ -35,7 +35,8 @@ class Files {
 
     // Where the parameter file is: the program's folder when the file is there or the folder
     // can be written, otherwise velmora/SAinit in the user's configuration folder
-    // ($XDG_CONFIG_HOME, by default ~/.config).
+    // ($XDG_CONFIG_HOME, by default ~/.config). An installed program has no such folder (an
+    // empty `programFolder`) and always uses the configuration folder.
     std::string paramPath() const;
 
   private:

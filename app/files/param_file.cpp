@@ -102,7 +102,7 @@ class ParamLines {
 std::string Files::paramPath() const {
     const fs::path inProgramFolder = fs::path(programFolder_) / kParamName;
     std::error_code ec;
-    if (fs::exists(inProgramFolder, ec) || canWrite(programFolder_))
+    if (!programFolder_.empty() && (fs::exists(inProgramFolder, ec) || canWrite(programFolder_)))
         return inProgramFolder.string();
     if (auto config = configFolder())
         return (*config / "velmora" / kParamName).string();

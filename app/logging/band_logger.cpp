@@ -83,9 +83,10 @@ int BandLogger::run() {
 
 bool BandLogger::sweep(double startHz) {
     instrument_.oscillator().enterLo(startHz);
-    const size_t messages = host_.messages.size();
+    messagesBeforeSweep_ = host_.messages.size();
     instrument_.acquisition().run();
-    return !interrupted_() && host_.messages.size() == messages && instrument_.sweep().finished();
+    return !interrupted_() && host_.messages.size() == messagesBeforeSweep_ &&
+           instrument_.sweep().finished();
 }
 
 bool BandLogger::timeIsUp() const {
@@ -105,12 +106,15 @@ void BandLogger::waitForNextPass(Clock::time_point passStart) {
     }
 }
 
-// Between two passes of a sweep: Ctrl-C stops the run as the Stop button would.
+// Between two passes of a sweep: Ctrl-C stops the run as the Stop button would. So does a
+// message of the window (the sound input that did not open): Run would wait for a user's Stop.
 void BandLogger::eventTurn() {
     if (interrupted_() && !stopClicked_) {
         stopClicked_ = true;
         instrument_.acquisition().stop();
     }
+    if (host_.messages.size() > messagesBeforeSweep_ && instrument_.acquisition().running())
+        instrument_.acquisition().stop();
     showProgress();
 }
 

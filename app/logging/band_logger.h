@@ -70,6 +70,7 @@ class BandLogger : public TraceSink {
     long passesDone_ = 0;
     size_t sweepOfPass_ = 0;
     bool stopClicked_ = false;
+    size_t messagesBeforeSweep_ = 0;
 };
 
 }  // namespace velmora::logging

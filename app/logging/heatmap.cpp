@@ -21,8 +21,9 @@ constexpr int kColorDepth = 64;
 constexpr raster::Color kBackground = 0x202020;
 constexpr raster::Color kInk = 0xE0E0E0;
 constexpr raster::Color kNoLevel = 0x000000;
-// The advance of the painter's monospace font at its 13-pixel size, rounded up.
+// The advance of the painter's monospace font at its 13-pixel size, rounded up, and its height.
 constexpr int kCharWidth = 8;
+constexpr int kTextHeight = 13;
 
 // The levels of each time line, by column; NaN where no row reaches.
 struct Grid {
@@ -90,7 +91,65 @@ std::string frequencyLabel(double hz, double step) {
 
 }  // namespace
 
+bool hasLevels(const std::vector<PowerRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const PowerRow& row) {
+        return std::any_of(row.levels.begin(), row.levels.end(),
+                           [](double level) { return !std::isnan(level); });
+    });
+}
+
+namespace {
+
+// The colour of a level on the scale from `lowest` over `range` dB.
+int colorIndex(double level, double lowest, double range) {
+    return std::clamp(static_cast<int>((level - lowest) / range * kColorDepth), 0, kColorDepth - 1);
+}
+
+std::string levelLabel(double db, double step) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", step < 1 ? 1 : 0, db);
+    return text;
+}
+
+int textWidth(const std::string& text) {
+    return kCharWidth * static_cast<int>(text.size());
+}
+
+// Under the cells from `left` over `width` pixels: the scale's colours from the lowest level to
+// the highest, ticks at round dB values at least 60 pixels apart, and their labels.
+void drawLegend(raster::Painter& painter, const raster::ColorTable& colors, int left, int top,
+                int width, double lowest, double range, int pictureWidth) {
+    for (int x = 0; x < width; ++x) {
+        const double level = lowest + (x + 0.5) / width * range;
+        painter.fillRect({left + x, top, left + x + 1, top + kHeatmapLegendHeight},
+                         colors[colorIndex(level, lowest, range)]);
+    }
+    painter.text(4, top - 2, "dB", kInk);
+    const double step = niceStep(60 * range / width);
+    const int below = top + kHeatmapLegendHeight;
+    for (double db = std::ceil(lowest / step) * step; db <= lowest + range + 1e-9; db += step) {
+        const int x = left + static_cast<int>(std::lround((db - lowest) / range * width));
+        painter.fillRect({x, below, x + 1, below + 4}, kInk);
+        const std::string label = levelLabel(db, step);
+        const int labelLeft =
+            std::clamp(x - textWidth(label) / 2, 0, pictureWidth - textWidth(label));
+        painter.text(labelLeft, below + 5, label, kInk);
+    }
+}
+
+raster::Bitmap noLevelsPicture() {
+    raster::Bitmap picture(kHeatmapLeft + kMinWidth + kHeatmapRight,
+                           kHeatmapTop + kMinHeight + kHeatmapBottom, kBackground);
+    raster::Painter painter(picture);
+    painter.text(kHeatmapLeft, kHeatmapTop + kMinHeight / 2 - 8, kHeatmapNoLevels, kInk);
+    return picture;
+}
+
+}  // namespace
+
 raster::Bitmap renderHeatmap(const std::vector<PowerRow>& rows) {
+    if (!hasLevels(rows))
+        return noLevelsPicture();
     const Grid grid = gridOf(rows);
     const int lines = static_cast<int>(grid.cells.size());
     const int cellWidth = std::max(1, (kMinWidth + grid.columns - 1) / grid.columns);
@@ -118,12 +177,8 @@ raster::Bitmap renderHeatmap(const std::vector<PowerRow>& rows) {
     for (int line = 0; line < lines; ++line) {
         for (int column = 0; column < grid.columns; ++column) {
             const double level = grid.cells[line][column];
-            raster::Color color = kNoLevel;
-            if (!std::isnan(level)) {
-                const int index = std::min(
-                    kColorDepth - 1, static_cast<int>((level - lowest) / range * kColorDepth));
-                color = colors[index];
-            }
+            const raster::Color color =
+                std::isnan(level) ? kNoLevel : colors[colorIndex(level, lowest, range)];
             painter.fillRect(
                 {kHeatmapLeft + column * cellWidth, kHeatmapTop + line * cellHeight,
                  kHeatmapLeft + (column + 1) * cellWidth, kHeatmapTop + (line + 1) * cellHeight},
@@ -139,13 +194,16 @@ raster::Bitmap renderHeatmap(const std::vector<PowerRow>& rows) {
         const int x = kHeatmapLeft + static_cast<int>(std::lround((hz - grid.lowHz) / hzPerPixel));
         painter.fillRect({x, kHeatmapTop - 5, x + 1, kHeatmapTop}, kInk);
         const std::string label = frequencyLabel(hz, step);
-        if (x + 2 + kCharWidth * static_cast<int>(label.size()) <= picture.width())
+        if (x + 2 + textWidth(label) <= picture.width())
             painter.text(x + 2, 2, label, kInk);
     }
-    // Times at least 20 pixels apart.
+    // Times at least 20 pixels apart, none reaching into the legend below the cells.
     const int every = std::max(1, (20 + cellHeight - 1) / cellHeight);
-    for (int line = 0; line < lines; line += every)
+    for (int line = 0; line < lines && line * cellHeight + kTextHeight <= height; line += every)
         painter.text(4, kHeatmapTop + line * cellHeight, grid.times[line], kInk);
+
+    drawLegend(painter, colors, kHeatmapLeft, kHeatmapTop + height + kHeatmapLegendGap, width,
+               lowest, range, picture.width());
     return picture;
 }
 

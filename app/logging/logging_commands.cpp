@@ -13,6 +13,7 @@
 
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
+#include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
@@ -20,6 +21,7 @@
 #include "logging/sweep_options.h"
 #include "raster/png_file.h"
 #include "sim/simulation.h"
+#include "text/excerpt.h"
 
 namespace velmora::logging {
 
@@ -82,16 +84,11 @@ int usageError(const std::string& what) {
 }  // namespace
 
 int sweepCommand(const std::vector<std::string>& args, const std::string& programFolder) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::cout << sweepUsage();
-        return 0;
-    }
     SweepOptions options;
     try {
         options = parseSweepOptions(args);
     } catch (const SweepOptionError& e) {
-        std::cerr << "velmora sweep: " << e.what() << '\n' << sweepUsage();
-        return kExitUsage;
+        return usageError(std::string(e.what()) + "\n(velmora sweep --help lists the options)");
     }
     std::string reason;
     if (!options.png.empty() && !canCreate(options.png, reason))
@@ -113,10 +110,12 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     }
 
     LoggingHost host;
+    const ProgramFolders folders = programFolders(programFolder);
     std::unique_ptr<Instrument> instrument;
     try {
         InstrumentSetup setup;
-        setup.programFolder = programFolder;
+        setup.programFolder = folders.settings;
+        setup.controlsFolder = folders.controls;
         setup.soundInput = std::move(soundInput);
         setup.hardware = hardware;
         instrument = std::make_unique<Instrument>(host, std::move(setup));
@@ -167,8 +166,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
             status = kExitFault;
         }
     }
-    if (!options.png.empty() && !rows.empty() &&
-        !raster::writePng(renderHeatmap(rows), options.png)) {
+    // A log stopped before its first row still gets its picture, which says it is empty.
+    if (!options.png.empty() && !raster::writePng(renderHeatmap(rows), options.png)) {
         std::cerr << "velmora sweep: cannot write " << options.png << '\n';
         status = kExitFault;
     }
@@ -176,8 +175,14 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
 }
 
 int heatmapCommand(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "velmora heatmap: unknown option " << text::name(arg) << '\n';
+            return kExitUsage;
+        }
+    }
     if (args.size() != 2) {
-        std::cerr << "velmora heatmap: wants LOG.csv OUT.png\n" << sweepUsage();
+        std::cerr << "velmora heatmap: wants LOG.csv OUT.png (velmora heatmap --help)\n";
         return kExitUsage;
     }
     std::vector<PowerRow> rows;
@@ -193,6 +198,8 @@ int heatmapCommand(const std::vector<std::string>& args) {
                   << (reason.empty() ? "" : ": " + reason) << '\n';
         return kExitUsage;
     }
+    if (!hasLevels(rows))
+        std::cerr << "velmora heatmap: " << args[0] << " holds no levels: the picture says so\n";
     return 0;
 }
 

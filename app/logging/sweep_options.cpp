@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "logging/frequency_text.h"
+#include "text/excerpt.h"
 
 namespace velmora::logging {
 
@@ -20,11 +21,28 @@ double frequencyOf(const std::string& text, const char* what) {
 
 std::string sweepUsage() {
     return "usage: velmora sweep [--demo [--scene FILE]] --range LOW:HIGH [--span NAME]\n"
-           "                     [--interval SECONDS] [--count N | --duration TIME]\n"
+           "                     [--interval TIME] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
-           "       velmora heatmap LOG.csv OUT.png\n"
-           "Frequencies in Hz or with k, M, G (1M:30M); TIME in seconds or with s, m, h, d.\n"
-           "Spans: 12.2M (the default), 6.14M, 3.07M, 1.53M, 768k, 384k, 192k.\n";
+           "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
+           "layout, until the count or duration is reached or Ctrl-C (docs/band-logging.md).\n"
+           "  --demo            the simulated receiver instead of the board and sound card\n"
+           "  --scene FILE      the signals of the simulated receiver (default: a built-in scene)\n"
+           "  --range LOW:HIGH  the band, in Hz or with k, M or G (1M:30M)\n"
+           "  --span NAME       the span of each sweep: 12.2M (the default), 6.14M, 3.07M,\n"
+           "                    1.53M, 768k, 384k or 192k\n"
+           "  --interval TIME   the least time from the start of one pass over the range to\n"
+           "                    the next (default 0: one after the other)\n"
+           "  --count N         stop after N passes over the range\n"
+           "  --duration TIME   stop after this long\n"
+           "  --out FILE|-      the log; - (the default) is standard output\n"
+           "  --png FILE        when the log ends, a heatmap of it\n"
+           "TIME is seconds, or a number with s, m, h or d (90m, 2h).\n";
+}
+
+std::string heatmapUsage() {
+    return "usage: velmora heatmap LOG.csv OUT.png\n"
+           "Draws a band log (velmora sweep's or rtl_power's) as a PNG picture: frequency\n"
+           "across, time downwards, levels in colour with a dB scale under them.\n";
 }
 
 SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
@@ -76,7 +94,7 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         } else if (option == "--png") {
             options.png = value();
         } else {
-            throw SweepOptionError("unknown option " + option);
+            throw SweepOptionError("unknown option " + text::name(option));
         }
     }
     if (!haveRange)

@@ -30,6 +30,8 @@ class SweepOptionError : public std::runtime_error {
 // The words after `velmora sweep`.
 SweepOptions parseSweepOptions(const std::vector<std::string>& args);
 
+// What `velmora sweep --help` and `velmora heatmap --help` print.
 std::string sweepUsage();
+std::string heatmapUsage();
 
 }  // namespace velmora::logging

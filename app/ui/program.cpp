@@ -12,11 +12,14 @@
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/main_panel.h"
+#include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
+#include "logging/sweep_options.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
+#include "ui/library_messages.h"
 #include "ui/main_window_view.h"
 #include "ui/remote_service.h"
 #include "ui/script/demo_script.h"
@@ -85,9 +88,12 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication app(qtArgc, qtArgv);
+    // Wayland desktops find the window's icon and name through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
 
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    const ProgramFolders folders =
+        programFolders(QCoreApplication::applicationDirPath().toStdString());
     std::string hardware(hid::kHidTransport);
     SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
     if (scene) {
@@ -110,7 +116,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     std::unique_ptr<Instrument> instrument;
     try {
         InstrumentSetup setup;
-        setup.programFolder = folder;
+        setup.programFolder = folders.settings;
+        setup.controlsFolder = folders.controls;
         setup.soundInput = std::move(soundInput);
         setup.hardware = hardware;
         setup.panel = std::move(madePanel);
@@ -165,26 +172,52 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     return app.exec();
 }
 
+namespace {
+
+std::string programFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+// The commands beside the window, each with its own --help; a new command (a device list, say)
+// is one more row. Band logging needs no window, so these start before anything of Qt.
+constexpr ProgramCommand kCommands[] = {
+    {"sweep", "log a band without a window (docs/band-logging.md)", logging::sweepUsage,
+     [](const std::vector<std::string>& args) {
+         return logging::sweepCommand(args, programFolder());
+     }},
+    {"heatmap", "draw a band log as a PNG picture", logging::heatmapUsage, logging::heatmapCommand},
+};
+
+}  // namespace
+
 int programMain(int argc, char** argv) {
-    // Band logging needs no window, so it starts before anything of Qt.
-    if (argc > 1 &&
-        (std::string_view(argv[1]) == "sweep" || std::string_view(argv[1]) == "heatmap")) {
-        const std::vector<std::string> args(argv + 2, argv + argc);
-        if (std::string_view(argv[1]) == "heatmap")
-            return logging::heatmapCommand(args);
-        return logging::sweepCommand(
-            args, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const ProgramCommand* command = nullptr;
+    for (const ProgramCommand& candidate : kCommands) {
+        if (!args.empty() && args[0] == candidate.name)
+            command = &candidate;
     }
+    if (command)
+        args.erase(args.begin());
+    const CommonOptions common = takeCommonOptions(args);
+    if (common.help) {
+        std::cout << (command ? commandUsageText(*command) : usageText(kCommands));
+        return 0;
+    }
+    if (common.version) {
+        std::cout << versionText();
+        return 0;
+    }
+    showLibraryMessages(common.verbose);
+    if (command)
+        return command->run(args);
+
     ProgramOptions options;
     try {
-        options = parseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+        options = parseOptions(args);
     } catch (const OptionError& e) {
-        std::cerr << "velmora: " << e.what() << "\n" << usageText();
+        std::cerr << "velmora: " << e.what() << "\n(velmora --help lists the options)\n";
         return 2;
-    }
-    if (options.help) {
-        std::cout << usageText();
-        return 0;
     }
     return runProgram(options, argc, argv);
 }

@@ -1,9 +1,11 @@
 #include "ui/program_options.h"
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
+#include "text/excerpt.h"
 #include "ui/remote_service.h"
 
 namespace velmora::ui {
@@ -43,8 +45,6 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             options.demo = true;
         } else if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
         } else if (auto scene = fileOption(args, i, "--scene")) {
             options.sceneFile = *scene;
             sceneGiven = true;
@@ -60,7 +60,7 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
                     "--remote needs [ADDRESS:]PORT, for example 4532 or "
                     "127.0.0.1:4532");
         } else {
-            throw OptionError("unknown option " + arg);
+            throw OptionError("unknown option " + text::name(arg));
         }
     }
     if (sceneGiven && !options.demo)
@@ -68,20 +68,65 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-std::string usageText() {
-    return "usage: velmora [--demo [--scene FILE]] [--headless] [--script FILE]\n"
-           "               [--remote [ADDRESS:]PORT]\n"
-           "  --demo          run on the simulated receiver instead of the board and sound card\n"
-           "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
-           "  --headless      no window on screen: run a few passes, save a picture of the\n"
-           "                  window to a PNG file and say where (also when there is no display)\n"
-           "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n"
-           "  --remote [ADDRESS:]PORT\n"
-           "                  serve rigctl clients (Hamlib's NET rigctl, rigctl -m 2) on PORT,\n"
-           "                  on 127.0.0.1 unless ADDRESS is given (docs/remote.md)\n"
-           "       velmora sweep --range LOW:HIGH ...   log a band without a window\n"
-           "       velmora heatmap LOG.csv OUT.png      a picture of a band log\n"
-           "                  (velmora sweep --help; docs/band-logging.md)\n";
+CommonOptions takeCommonOptions(std::vector<std::string>& args) {
+    CommonOptions options;
+    std::erase_if(args, [&options](const std::string& arg) {
+        if (arg == "-h" || arg == "--help")
+            return options.help = true;
+        if (arg == "-V" || arg == "--version")
+            return options.version = true;
+        if (arg == "--verbose")
+            return options.verbose = true;
+        return false;
+    });
+    return options;
+}
+
+namespace {
+
+constexpr std::string_view kCommonOptions =
+    "Options of the window and of every command:\n"
+    "  -h, --help      print this help (velmora COMMAND --help: the command's) and exit\n"
+    "  -V, --version   print the version and exit\n"
+    "  --verbose       also show the messages of the window toolkit (Qt) and of the sound\n"
+    "                  library (ALSA), which are kept off the terminal otherwise\n";
+
+}  // namespace
+
+std::string usageText(std::span<const ProgramCommand> commands) {
+    std::string text =
+        "usage: velmora [--demo [--scene FILE]] [--headless] [--script FILE]\n"
+        "               [--remote [ADDRESS:]PORT] [--verbose]\n"
+        "       velmora COMMAND [OPTIONS]\n"
+        "An RF spectrum analyzer: the window on the receiver board and the sound card.\n"
+        "  --demo          run on the simulated receiver instead of the board and sound card\n"
+        "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
+        "  --headless      no window on screen: run a few passes, save a picture of the\n"
+        "                  window to a PNG file and say where (also when there is no display)\n"
+        "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n"
+        "  --remote [ADDRESS:]PORT\n"
+        "                  serve rigctl clients (Hamlib's NET rigctl, rigctl -m 2) on PORT,\n"
+        "                  on 127.0.0.1 unless ADDRESS is given (docs/remote.md)\n"
+        "Commands:\n";
+    for (const ProgramCommand& command : commands) {
+        std::string name(command.name);
+        name.resize(std::max<size_t>(name.size() + 1, 16), ' ');
+        text += "  " + name + std::string(command.summary) + "\n";
+    }
+    return text + std::string(kCommonOptions);
+}
+
+std::string commandUsageText(const ProgramCommand& command) {
+    return command.usage() + std::string(kCommonOptions);
+}
+
+std::string versionText() {
+    return "velmora " VELMORA_VERSION
+           "\n"
+           "Copyright (C) 2026 The Velmora developers\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace velmora::ui

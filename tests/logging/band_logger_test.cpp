@@ -1,12 +1,18 @@
+#include "logging/band_logger.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "instrument/instrument.h"
 #include "logging/logging_commands.h"
 #include "logging/power_csv.h"
+#include "sim/simulation.h"
+#include "support/app_fakes.h"
 
 namespace velmora::logging {
 namespace {
@@ -82,6 +88,34 @@ TEST_F(BandLog, CommandLinesThatCannotBeUsedEndWithStatusTwo) {
     EXPECT_EQ(sweep({"--range", "1M:30M", "--png", "/nonexistent/log.png"}), 2);
     EXPECT_EQ(sweep({"--range", "30M:1M"}), 2);
     EXPECT_FALSE(fs::exists(out()));
+}
+
+// A sound input that does not open ends the log with status 1 at once; the window's Run would
+// wait for a user to click Stop.
+TEST(BandLogger, ASoundInputThatDoesNotOpenEndsTheLogAsAFault) {
+    sim::startSimulation(sim::defaultScene(), false);
+    const std::string folder = fs::read_symlink("/proc/self/exe").parent_path().string();
+    LoggingHost host;
+    auto sound = std::make_shared<apptest::FakeSoundInput::Shared>();
+    sound->opens = false;
+    InstrumentSetup setup;
+    setup.programFolder = folder;
+    setup.hardware = sim::kTransportName;
+    setup.soundInput = [sound] { return std::make_unique<apptest::FakeSoundInput>(sound); };
+    Instrument window(host, std::move(setup));
+    std::ostringstream out;
+    const auto started = std::chrono::steady_clock::now();
+    // Gives up after a while, so that a log that waits forever fails instead of hanging.
+    BandLogger logger(
+        window, host, planLog(wideSpans()[0], 1e6, 30e6), {1, std::nullopt, 0}, out, [started] {
+            return std::chrono::steady_clock::now() - started > std::chrono::seconds(20);
+        });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(logger.run(), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Wave input device did not open!"),
+              std::string::npos);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_GE(sound->openCount, 1);
 }
 
 TEST_F(BandLog, HeatmapOfAMalformedLogNamesTheLine) {

@@ -18,6 +18,17 @@ int levelOfColor(raster::Color color) {
     return it == table.begin() + 64 ? -1 : static_cast<int>(it - table.begin());
 }
 
+// Whether any pixel of the rectangle is the ink of the labels.
+bool hasInk(const raster::Bitmap& picture, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (picture.pixel(x, y) == 0xE0E0E0u)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Three passes of two hops each, as rtl_power writes them: eight cells a line, the levels
 // rising across; the middle pass has no level in its last cell.
 TEST(Heatmap, ColumnsFollowTheLevelsAndLinesFollowTheTimes) {
@@ -54,6 +65,42 @@ TEST(Heatmap, ColumnsFollowTheLevelsAndLinesFollowTheTimes) {
         EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 1, y)), 0);
     }
     EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 7 * 32 + 1, kHeatmapTop + 1)), 63);
+
+    // The legend under the cells runs through the whole scale, lowest level on the left, with
+    // its dB labels below it.
+    const int legendY = kHeatmapTop + 66 + kHeatmapLegendGap + kHeatmapLegendHeight / 2;
+    int previous = -1;
+    for (int x = 0; x < 256; x += 4) {
+        const int level = levelOfColor(picture.pixel(kHeatmapLeft + x, legendY));
+        EXPECT_GE(level, previous) << "legend pixel " << x;
+        previous = level;
+    }
+    EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft, legendY)), 0);
+    EXPECT_EQ(previous, 63);
+    const int labelsTop = kHeatmapTop + 66 + kHeatmapLegendGap + kHeatmapLegendHeight + 5;
+    EXPECT_TRUE(hasInk(picture, kHeatmapLeft, labelsTop, picture.width(), picture.height()));
+}
+
+// A log without a single level, or without rows, is a picture that says so, not a black box.
+TEST(Heatmap, ALogWithoutLevelsSaysSo) {
+    const PowerRow unmeasured{"2026-12-16",
+                              "10:00:00",
+                              1000000,
+                              1004000,
+                              1000,
+                              16,
+                              {std::nan(""), std::nan(""), std::nan(""), std::nan("")}};
+    for (const std::vector<PowerRow>& rows : {std::vector<PowerRow>{}, {unmeasured, unmeasured}}) {
+        EXPECT_EQ(hasLevels(rows), false);
+        const raster::Bitmap picture = renderHeatmap(rows);
+        ASSERT_EQ(picture.width(), kHeatmapLeft + 256 + kHeatmapRight);
+        ASSERT_EQ(picture.height(), kHeatmapTop + 64 + kHeatmapBottom);
+        EXPECT_TRUE(hasInk(picture, 0, 0, picture.width(), picture.height()));
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_NE(picture.pixel(x, y), 0x000000u) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

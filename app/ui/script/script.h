@@ -83,7 +83,8 @@ Script parseScript(std::string_view text, std::string fileName);
 // Reads and parses a script file; a file that cannot be read is a ScriptError of line 0.
 Script readScript(const std::filesystem::path& path);
 
-// The name of a property or picture as a script writes it.
+// The name of a verb, property or picture as a script writes it.
+std::string_view verbName(Verb verb);
 std::string_view propertyName(Property property);
 std::string_view pictureName(Picture picture);
 

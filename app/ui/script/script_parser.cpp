@@ -311,6 +311,14 @@ Script readScript(const std::filesystem::path& path) {
     return parseScript(text.str(), path.string());
 }
 
+std::string_view verbName(Verb verb) {
+    for (const VerbForm& form : kVerbs) {
+        if (form.verb == verb)
+            return form.name;
+    }
+    return {};
+}
+
 std::string_view propertyName(Property property) {
     switch (property) {
         case Property::Caption:

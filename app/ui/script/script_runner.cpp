@@ -5,6 +5,7 @@
 
 #include "core/dds_clock_panel.h"
 #include "text/excerpt.h"
+#include "ui/script/nearest_names.h"
 
 namespace velmora::script {
 
@@ -21,14 +22,6 @@ constexpr const char* kRunButton = "Command25";
 
 // The hosted controls of the window that mouse lines act on.
 constexpr const char* kMouseControls[] = {"Corvane1", "Nimbrel1"};
-
-// The dialog windows whose controls a script names WINDOW.NAME while the dialog is open, with
-// the menu item that opens each and its design, against which lines are checked beforehand.
-struct DialogWindow {
-    std::string_view name;
-    std::string_view opener;
-    std::unique_ptr<PanelModel> (*design)();
-};
 
 constexpr DialogWindow kDialogs[] = {
     {"DDSclock", "menuDDS", makeDdsClockPanel},
@@ -89,6 +82,24 @@ std::string propertyText(const PanelModel& panel, const std::string& name, Prope
     return {};
 }
 
+// The controls a script can name, as it names them, with their captions.
+std::vector<NamedControl> namedControls(const PanelModel& panel) {
+    std::vector<NamedControl> named;
+    for (const auto& control : panel.controls())
+        named.push_back({control->name, control->caption});
+    for (const DialogWindow& dialog : kDialogs) {
+        const std::unique_ptr<PanelModel> design = dialog.design();
+        for (const auto& control : design->controls())
+            named.push_back({std::string(dialog.name) + "." + control->name, control->caption});
+    }
+    return named;
+}
+
+std::string unknownControl(const std::string& name, const PanelModel& panel) {
+    const std::string hint = didYouMean(name, namedControls(panel));
+    return "unknown control " + text::name(name) + (hint.empty() ? "" : "; " + hint);
+}
+
 std::string propertyPath(const Command& command) {
     return command.control + "." + std::string(propertyName(command.property));
 }
@@ -122,36 +133,47 @@ void checkCommand(const Command& command, const PanelModel& panel) {
     const std::unique_ptr<PanelModel> design = address.dialog ? address.dialog->design() : nullptr;
     const PanelModel& window = design ? *design : panel;
     if (!window.has(address.control))
-        throw ScriptError(command.line, "unknown control " + text::name(name));
-    const ControlKind kind = window.control(address.control).kind;
-    switch (command.verb) {
-        case Verb::Set:
-            if (kind != ControlKind::TextBox)
-                throw ScriptError(command.line, name + " is not a text box");
-            return;
-        case Verb::Click:
-            if (!clickable(kind))
-                throw ScriptError(command.line, name + " cannot be clicked");
-            if (name == kRunButton) {
-                throw ScriptError(command.line, name +
-                                                    " starts the Run loop, which only Stop ends: "
-                                                    "use run-until-stopped LIMIT");
-            }
-            return;
-        case Verb::Choose:
-            if (kind != ControlKind::MenuItem)
-                throw ScriptError(command.line, name + " is not a menu item");
-            return;
-        default:
-            if (!hasProperty(kind, command.property)) {
-                throw ScriptError(command.line,
-                                  name + " has no " + std::string(propertyName(command.property)));
-            }
-            return;
-    }
+        throw ScriptError(command.line, unknownControl(name, panel));
+    const std::string reason =
+        refusal(name, window.control(address.control).kind, command.verb, command.property);
+    if (!reason.empty())
+        throw ScriptError(command.line, reason);
 }
 
 }  // namespace
+
+std::string refusal(const std::string& name, ControlKind kind, Verb verb, Property property) {
+    switch (verb) {
+        case Verb::Set:
+            return kind == ControlKind::TextBox ? "" : name + " is not a text box";
+        case Verb::Click:
+            if (!clickable(kind))
+                return name + " cannot be clicked";
+            if (name == kRunButton) {
+                return name +
+                       " starts the Run loop, which only Stop ends: use run-until-stopped LIMIT";
+            }
+            return "";
+        case Verb::Choose:
+            return kind == ControlKind::MenuItem ? "" : name + " is not a menu item";
+        case Verb::Print:
+        case Verb::Expect:
+        case Verb::ExpectMatch:
+            return hasProperty(kind, property)
+                       ? ""
+                       : name + " has no " + std::string(propertyName(property));
+        default:
+            return name + " takes no " + std::string(verbName(verb)) + " lines";
+    }
+}
+
+std::span<const DialogWindow> scriptDialogs() {
+    return kDialogs;
+}
+
+std::span<const char* const> mouseControls() {
+    return kMouseControls;
+}
 
 void checkScript(const Script& script, const PanelModel& panel) {
     for (const Command& command : script.commands)

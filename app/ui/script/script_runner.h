@@ -1,9 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/panel_model.h"
 #include "ui/script/script.h"
@@ -21,9 +24,28 @@ struct Failure {
     std::string reason;
 };
 
-// Checks every line against the window's controls before anything runs: an unknown control,
-// an action the control does not have. Raises ScriptError for the first such line.
+// Checks every line against the window's controls before anything runs: an unknown control
+// (answered with the nearest names), an action the control does not have. Raises ScriptError
+// for the first such line.
 void checkScript(const Script& script, const PanelModel& panel);
+
+// Why a line of `verb` (with `property`, for print and the expects) cannot act on the control
+// `name` of that kind; empty when it can. The same answer refuses a script's line beforehand
+// and makes the reference of the controls.
+std::string refusal(const std::string& name, ControlKind kind, Verb verb,
+                    Property property = Property::Caption);
+
+// A dialog window whose controls a script names WINDOW.NAME while the dialog is open, with the
+// menu item that opens it and its design, against which lines are checked beforehand.
+struct DialogWindow {
+    std::string_view name;
+    std::string_view opener;
+    std::unique_ptr<PanelModel> (*design)();
+};
+std::span<const DialogWindow> scriptDialogs();
+
+// The hosted controls that mouse lines act on.
+std::span<const char* const> mouseControls();
 
 // Runs the lines of a script in order through the same handlers a user's click runs; the first
 // failing line ends the run. Prints what print and save-png lines say to `out`.

@@ -129,6 +129,29 @@ TEST_F(ScriptRunnerTest, ControlsAndActionsAreCheckedBeforeAnythingRuns) {
     EXPECT_EQ(passes, 0);
 }
 
+// A name no control has is answered with the names nearest to it, by name or by caption.
+TEST_F(ScriptRunnerTest, AnUnknownControlIsAnsweredWithTheNearestNames) {
+    const struct {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"click RemoveImage", "unknown control RemoveImage; did you mean Check5 (Remove Image)?"},
+        {"click btnStrat", "unknown control btnStrat; did you mean btnStart (Start)?"},
+        {"click stopp", "unknown control stopp; did you mean Command24 (Stop) or btnStop (Stop)?"},
+        {"set crystalfreq 1", "unknown control crystalfreq; did you mean DDSclock.Crystalfreq?"},
+        {"click DDSclock.cmdAply",
+         "unknown control DDSclock.cmdAply; did you mean DDSclock.cmdApply (Apply)?"},
+        {"click Option99",
+         "unknown control Option99; did you mean Option19 (384 KHz) or Option9 (none)?"},
+        {"click Zebra", "unknown control Zebra"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.line), kExitInvalid) << c.line;
+        EXPECT_EQ(err.str(), std::string("t.script:1: ") + c.report + "\n");
+    }
+}
+
 TEST_F(ScriptRunnerTest, AFailingAssertionEndsTheScriptAtItsLine) {
     EXPECT_EQ(run("start\n"
                   "# the peak\n"
