@@ -22,13 +22,18 @@ class Scale {
     Scale(int32_t center, int32_t halfRange, int halfHeight)
         : center_(center), halfRange_(halfRange == 0 ? 1 : halfRange), halfHeight_(halfHeight) {
         narrow_ = (32768 + std::llabs(int64_t{center})) * halfHeight < kRowLimit;
+        rangeAsDouble_ = static_cast<double>(halfRange_);
     }
 
     int row(int16_t v) const {
         if (narrow_) {
+            // The quotient in double precision, truncated, is the integer quotient: |a| < 2^30,
+            // so a non-integer a / r lies at least 1 / |r| from an integer while its rounding
+            // error stays below 2^-23 / |r|. A division in double overlaps with its neighbours
+            // far better than one in integers.
             const int32_t c = static_cast<int32_t>(center_);
-            const int32_t r = static_cast<int32_t>(halfRange_);
-            return halfHeight_ - (v - c) * halfHeight_ / r;
+            const int32_t a = (v - c) * halfHeight_;
+            return halfHeight_ - static_cast<int>(static_cast<double>(a) / rangeAsDouble_);
         }
         return wideRow(v);
     }
@@ -43,6 +48,7 @@ class Scale {
     int64_t halfRange_;
     int halfHeight_;
     bool narrow_ = false;
+    double rangeAsDouble_ = 1;
 };
 
 }  // namespace
@@ -229,11 +235,14 @@ void ChartView::clearTraces() {
         inked_.fill();
     }
     const uint32_t background = kBackColor | raster::kOpaque;
-    const int w = trace_.width();
     inked_.forEachBand([&](const raster::Rect& r) {
         for (int y = r.top; y < r.bottom; ++y) {
-            uint32_t* row = trace_.row(y);
-            std::fill(row + r.left, row + std::min(r.right, w), background);
+            uint32_t* row = trace_.row(y) + r.left;
+            if (r.width() == BandRegion::kBandWidth) {
+                std::fill_n(row, BandRegion::kBandWidth, background);
+            } else {
+                std::fill_n(row, r.width(), background);
+            }
         }
     });
     stale_.add(inked_);
