@@ -43,14 +43,26 @@ Tables makeTables() {
             wr = wr - temp;
         }
     }
+    kernel::Twiddles& tw = t.twiddles;
+    // The kernel's shortcuts rest on these factors: (1, 0) first in every stage, (wr, 1) with
+    // wr > 0 in the middle of the stages with half sizes 2 and 4.
+    if (tw.re[1] != 1 || tw.im[1] != 0 || tw.im[3] != 1 || !(tw.re[3] > 0) || tw.im[6] != 1 ||
+        !(tw.re[6] > 0)) {
+        throw std::logic_error("FFT1024: twiddle factors unlike those the kernel was built on");
+    }
     for (int n = 1; n < 8; ++n) {
-        std::fill(std::begin(t.twiddles.splatRe[n]), std::end(t.twiddles.splatRe[n]),
-                  t.twiddles.re[n]);
-        std::fill(std::begin(t.twiddles.splatIm[n]), std::end(t.twiddles.splatIm[n]),
-                  t.twiddles.im[n]);
+        std::fill(std::begin(tw.splatRe[n]), std::end(tw.splatRe[n]), tw.re[n]);
+        std::fill(std::begin(tw.splatIm[n]), std::end(tw.splatIm[n]), tw.im[n]);
+        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
+            tw.rowRe[n][lane] = tw.re[8 * n + lane % 8];
+            tw.rowIm[n][lane] = tw.im[8 * n + lane % 8];
+        }
     }
 #if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("avx2")) {
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq")) {
+        t.fastest = Path::Avx512;
+    } else if (__builtin_cpu_supports("avx2")) {
         t.fastest = Path::Avx2;
     }
 #endif
@@ -63,17 +75,27 @@ const Tables& tables() {
 }
 
 void transformPortable(const Tables& t, const int16_t* x, float* re, float* im) {
-    kernel::transform(x, re, im, t.twiddles);
+    kernel::transform<8>(x, re, im, t.twiddles);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void transformAvx2(const Tables& t, const int16_t* x, float* re,
                                            float* im) {
-    kernel::transform(x, re, im, t.twiddles);
+    kernel::transform<8>(x, re, im, t.twiddles);
+}
+
+// Sixteen lanes: two tiles at a time in stages 1 to 6, twice the width in stages 7 to 10.
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512dq")]] void transformAvx512(const Tables& t,
+                                                                           const int16_t* x,
+                                                                           float* re, float* im) {
+    kernel::transform<16>(x, re, im, t.twiddles);
 }
 #else
-// Other processors have the portable path only; available() never offers this one.
+// Other processors have the portable path only; available() never offers these.
 void transformAvx2(const Tables& t, const int16_t* x, float* re, float* im) {
+    transformPortable(t, x, re, im);
+}
+void transformAvx512(const Tables& t, const int16_t* x, float* re, float* im) {
     transformPortable(t, x, re, im);
 }
 #endif
@@ -104,7 +126,7 @@ void FFT1024(std::span<const int16_t> x, std::span<float> re, std::span<float> i
 namespace detail {
 
 bool available(Path path) {
-    return path == Path::Portable || tables().fastest == Path::Avx2;
+    return path <= tables().fastest;
 }
 
 void FFT1024On(Path path, std::span<const int16_t> x, std::span<float> re, std::span<float> im) {
@@ -115,10 +137,16 @@ void FFT1024On(Path path, std::span<const int16_t> x, std::span<float> re, std::
         throw std::invalid_argument("FFT1024: code path not supported by this processor");
     }
     const Tables& t = tables();
-    if (path == Path::Avx2) {
-        transformAvx2(t, x.data(), re.data(), im.data());
-    } else {
-        transformPortable(t, x.data(), re.data(), im.data());
+    switch (path) {
+        case Path::Avx512:
+            transformAvx512(t, x.data(), re.data(), im.data());
+            break;
+        case Path::Avx2:
+            transformAvx2(t, x.data(), re.data(), im.data());
+            break;
+        case Path::Portable:
+            transformPortable(t, x.data(), re.data(), im.data());
+            break;
     }
 }
 

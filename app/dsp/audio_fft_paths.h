@@ -6,8 +6,9 @@
 namespace velmora::AudioFFT::detail {
 
 // The machine code paths of FFT1024. They perform the same operations and give identical
-// results; FFT1024 takes the fastest one the processor supports.
-enum class Path { Portable, Avx2 };
+// results; FFT1024 takes the fastest one the processor supports. A processor that runs a path
+// runs every path listed before it.
+enum class Path { Portable, Avx2, Avx512 };
 
 bool available(Path path);
 

@@ -109,8 +109,14 @@ void ControlView::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    // At a scale factor above 1 every control pixel becomes a sharp square block.
-    painter.drawImage(QRect(0, 0, window.width(), window.height()), imageOf(window));
+    // Only the parts the control invalidated (or the windowing system exposed) are drawn. At a
+    // scale factor above 1 every control pixel becomes a sharp square block.
+    const QImage image = imageOf(window);
+    for (const QRect& part : event->region()) {
+        const QRect pixels = part.intersected(image.rect());
+        if (!pixels.isEmpty())
+            painter.drawImage(pixels, image, pixels);
+    }
     if (!marks_)
         return;
     painter.setPen(QPen(QColor(0xC0, 0x00, 0xC0), 1, Qt::DashLine));

@@ -33,6 +33,11 @@ class ProgramsChart {
         charttest::setUpAsTheProgramDoes(chart_, site_);
     }
     corvane::CorvaneCtrl& chart() { return chart_; }
+    // A window shows what was invalidated and forgets it; the fake site would keep it all.
+    void call(automation::DispId id, const Variant& arg) {
+        chart_.call(id, {arg});
+        site_.invalidated.clear();
+    }
 
   private:
     testsupport::FakeSite site_;
@@ -50,7 +55,7 @@ void BM_PlotTrace512(benchmark::State& state) {
     }
     size_t i = 0;
     for (auto _ : state) {
-        program.chart().call(dispid::kChart, {traces[i++ & 1]});
+        program.call(dispid::kChart, traces[i++ & 1]);
     }
 }
 
@@ -71,7 +76,7 @@ void BM_PlotReference3x512(benchmark::State& state) {
     }
     size_t i = 0;
     for (auto _ : state) {
-        program.chart().call(dispid::kChart, {blocks[i++ & 1]});
+        program.call(dispid::kChart, blocks[i++ & 1]);
     }
 }
 

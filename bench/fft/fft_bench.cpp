@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "dsp/audio_fft.h"
+#include "dsp/audio_fft_paths.h"
 #include "dsp/averaging.h"
 #include "dsp/bin_to_level.h"
 #include "dsp/fft_window.h"
@@ -65,6 +67,24 @@ void BM_FFT1024(benchmark::State& state) {
     }
 }
 
+// Each code path the processor runs, to see what the wider vectors give.
+void BM_FFT1024Path(benchmark::State& state) {
+    using velmora::AudioFFT::detail::Path;
+    const auto path = static_cast<Path>(state.range(0));
+    if (!velmora::AudioFFT::detail::available(path)) {
+        state.SkipWithError("this processor does not run the path");
+        return;
+    }
+    const std::vector<int16_t> x = iSamples();
+    std::vector<float> re(kN + 1), im(kN + 1);
+    for (auto _ : state) {
+        velmora::AudioFFT::detail::FFT1024On(path, x, re, im);
+        benchmark::DoNotOptimize(re.data());
+        benchmark::DoNotOptimize(im.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_FftwRealToComplex(benchmark::State& state) {
     float* in = fftwf_alloc_real(kN);
     fftwf_complex* out = fftwf_alloc_complex(kN / 2 + 1);
@@ -104,10 +124,33 @@ void BM_ProcessingStep(benchmark::State& state) {
 
 constexpr int kRepetitions = 9;
 
-BENCHMARK(BM_PlainTranscription)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_FFT1024)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_FftwRealToComplex)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
-BENCHMARK(BM_ProcessingStep)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
+// On a machine shared with other work the fastest repetition is the one least disturbed.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_PlainTranscription)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", fastest)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_FFT1024)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", fastest)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_FftwRealToComplex)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", fastest)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_FFT1024Path)
+    ->ArgName("path")
+    ->DenseRange(0, 2)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", fastest)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_ProcessingStep)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", fastest)
+    ->DisplayAggregatesOnly();
 
 }  // namespace
 

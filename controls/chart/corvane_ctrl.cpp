@@ -65,7 +65,7 @@ size_t characterCount(const std::string& text) {
 }  // namespace
 
 CorvaneCtrl::CorvaneCtrl(automation::Site& site)
-    : site_(site), view_(state_, site), mouse_(state_, site) {}
+    : site_(site), view_(state_, site), mouse_(state_, view_, site) {}
 
 Variant CorvaneCtrl::invoke(DispId id, InvokeKind kind, std::span<const Variant> args) {
     switch (kind) {
@@ -360,6 +360,8 @@ void CorvaneCtrl::onSize(int width, int height) {
     }
     if (view_.hasLayers() && std::max(width, 2) == state_.width &&
         std::max(height, 2) == state_.height) {
+        // The site's window is new and blank; the next composition fills it.
+        view_.windowReplaced();
         return;
     }
     state_.setGeometry(width, height);

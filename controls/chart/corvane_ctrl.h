@@ -29,6 +29,7 @@ class CorvaneCtrl : public automation::Control {
 
     const ChartState& state() const { return state_; }
     const ChartView& view() const { return view_; }
+    ChartView& view() { return view_; }
 
   private:
     automation::Variant getProperty(automation::DispId id,

@@ -304,10 +304,20 @@ void MouseInput::invertSegments(std::initializer_list<Segment> segments) {
         constexpr int64_t kBound = int64_t{1} << 30;
         return static_cast<int>(std::clamp(v, -kBound, kBound));
     };
+    // Each segment changes pixels within the box of its ends only.
     for (const Segment& s : segments) {
-        painter.invertLine(fit(s.x1), fit(s.y1), fit(s.x2), fit(s.y2));
+        const raster::Point from{fit(s.x1), fit(s.y1)};
+        const raster::Point to{fit(s.x2), fit(s.y2)};
+        painter.invertLine(from.x, from.y, to.x, to.y);
+        const raster::Rect box{std::max(std::min(from.x, to.x), 0),
+                               std::max(std::min(from.y, to.y), 0),
+                               std::min(std::max(from.x, to.x) + 1, window.width()),
+                               std::min(std::max(from.y, to.y) + 1, window.height())};
+        if (!box.isEmpty()) {
+            view_.windowChanged(box);
+            site_.invalidate(box);
+        }
     }
-    site_.invalidate(window.rect());
 }
 
 }  // namespace corvane

@@ -19,7 +19,8 @@ void chartBuffer(ChartView& view, const int16_t* buffer, int channels, int total
 // The mouse: shifting and rescaling the channels, or a cursor while the chart is locked.
 class MouseInput {
   public:
-    MouseInput(ChartState& state, automation::Site& site) : state_(state), site_(site) {}
+    MouseInput(ChartState& state, ChartView& view, automation::Site& site)
+        : state_(state), view_(view), site_(site) {}
 
     void handle(const automation::MouseEvent& event);
 
@@ -38,6 +39,7 @@ class MouseInput {
     void invertSegments(std::initializer_list<Segment> segments);
 
     ChartState& state_;
+    ChartView& view_;
     automation::Site& site_;
 };
 

@@ -22,13 +22,18 @@ class Scale {
     Scale(int32_t center, int32_t halfRange, int halfHeight)
         : center_(center), halfRange_(halfRange == 0 ? 1 : halfRange), halfHeight_(halfHeight) {
         narrow_ = (32768 + std::llabs(int64_t{center})) * halfHeight < kRowLimit;
+        rangeAsDouble_ = static_cast<double>(halfRange_);
     }
 
     int row(int16_t v) const {
         if (narrow_) {
+            // The quotient in double precision, truncated, is the integer quotient: |a| < 2^30,
+            // so a non-integer a / r lies at least 1 / |r| from an integer while its rounding
+            // error stays below 2^-23 / |r|. A division in double overlaps with its neighbours
+            // far better than one in integers.
             const int32_t c = static_cast<int32_t>(center_);
-            const int32_t r = static_cast<int32_t>(halfRange_);
-            return halfHeight_ - (v - c) * halfHeight_ / r;
+            const int32_t a = (v - c) * halfHeight_;
+            return halfHeight_ - static_cast<int>(static_cast<double>(a) / rangeAsDouble_);
         }
         return wideRow(v);
     }
@@ -43,6 +48,7 @@ class Scale {
     int64_t halfRange_;
     int halfHeight_;
     bool narrow_ = false;
+    double rangeAsDouble_ = 1;
 };
 
 }  // namespace
@@ -54,6 +60,9 @@ void ChartView::createLayers() {
     trace_.resize(w, h, kBackColor);
     overlay_.resize(w, h, 0xFFFFFF);
     fade_.resize(w, h, kBackColor);
+    inked_.reset(w, h);
+    stale_.reset(w, h);
+    stale_.fill();
 }
 
 void ChartView::drawGrid(raster::Bitmap& layer) {
@@ -131,11 +140,16 @@ void ChartView::fullRedraw(bool windowUpdate) {
             drawGrid(screen_);
         }
         {
+            // The outline in the grid colour shows on the top row and the left column.
             raster::Painter trace(trace_);
             trace.setPen(s.pens.grid);
             trace.setBrush(s.pens.backBrush);
             trace.rectangle({0, 0, w + 1, h + 1});
+            inked_.clear();
+            inked_.add(0, 0, w, 1);
+            inked_.add(0, 0, 1, h);
         }
+        stale_.fill();
         {
             raster::Painter overlay(overlay_);
             overlay.setPen(s.pens.grid);
@@ -177,11 +191,21 @@ void ChartView::clearForPoints(int& points, int64_t& first, int16_t& newPhase, i
         if (s.scrollMode) {
             raster::scroll(trace_, -points, 0);
             painter.rectangle({w - points, 0, w + 1, h + 1});
+            // A column changed where it or the one it took held anything but the background.
+            stale_.add(inked_);
+            inked_.shiftLeft(points);
+            stale_.add(inked_);
         } else if (p + points < w) {
             painter.rectangle({p, 0, p + points, h + 1});
+            stale_.addColumns(inked_, p, p + points);
+            inked_.clearColumns(p, p + points);
         } else {
             painter.rectangle({p, 0, w, h + 1});
             painter.rectangle({0, 0, p + points - w, h + 1});
+            stale_.addColumns(inked_, p, w);
+            stale_.addColumns(inked_, 0, p + points - w);
+            inked_.clearColumns(p, w);
+            inked_.clearColumns(0, p + points - w);
         }
         first = 0;
         return;
@@ -190,18 +214,76 @@ void ChartView::clearForPoints(int& points, int64_t& first, int16_t& newPhase, i
     newPhase = 1;
     s.phase = 1;
     if (s.scrollMode || !s.sumWaveforms) {
-        painter.rectangle({0, 0, w + 1, h + 1});
+        clearTraces();
     } else if (s.persist > 0) {
+        // The blend keeps the background where both layers hold it.
         raster::Painter fade(fade_);
         fade.setPen(s.pens.back);
         fade.setBrush(s.pens.backBrush);
         fade.rectangle({0, 0, w + 1, h + 1});
         raster::blend(trace_, 0, 0, fade_, {0, 0, w, h}, static_cast<uint8_t>(s.persist & 0xFF));
+        stale_.add(inked_);
     }
     points = w;
     // The last w points of the block. With a decimation phase still pending the block may hold
     // fewer than stepCount * w frames; the points then start at the block's first frame.
     first = std::max<int64_t>(frames - int64_t{s.stepCount} * w, 0);
+}
+
+void ChartView::clearTraces() {
+    if (fromScratch_) {
+        inked_.fill();
+    }
+    const uint32_t background = kBackColor | raster::kOpaque;
+    inked_.forEachBand([&](const raster::Rect& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* row = trace_.row(y) + r.left;
+            if (r.width() == BandRegion::kBandWidth) {
+                std::fill_n(row, BandRegion::kBandWidth, background);
+            } else {
+                std::fill_n(row, r.width(), background);
+            }
+        }
+    });
+    stale_.add(inked_);
+    inked_.clear();
+}
+
+void ChartView::traceLine(raster::Painter& painter, int x, int y) {
+    const raster::Point from = painter.position();
+    painter.lineTo(x, y);
+    // The painter stamps a d x d brush, top-left (x - d / 2, y - d / 2), on the path's pixels,
+    // which lie within the box of the two ends.
+    const int64_t d = std::clamp(painter.pen().width, 1, raster::kMaxPenWidth);
+    const int64_t left = std::min(from.x, x) - d / 2;
+    const int64_t top = std::min(from.y, y) - d / 2;
+    const int64_t right = std::max(from.x, x) - d / 2 + d;
+    const int64_t bottom = std::max(from.y, y) - d / 2 + d;
+    // Consecutive lines within one band (a trace's points are a column apart) gather their rows
+    // before the regions take them.
+    constexpr int kBand = BandRegion::kBandWidth;
+    const int64_t band = left >= 0 ? left / kBand : -1;
+    if (band >= 0 && right <= trace_.width() && band == (right - 1) / kBand) {
+        if (band == pending_.band) {
+            pending_.top = std::min(pending_.top, top);
+            pending_.bottom = std::max(pending_.bottom, bottom);
+            return;
+        }
+        flushDrawn();
+        pending_ = {band, top, bottom};
+        return;
+    }
+    BandRegion::addToBoth(inked_, stale_, left, top, right, bottom);
+}
+
+void ChartView::flushDrawn() {
+    if (pending_.band < 0) {
+        return;
+    }
+    constexpr int kBand = BandRegion::kBandWidth;
+    BandRegion::addToBoth(inked_, stale_, pending_.band * kBand, pending_.top,
+                          (pending_.band + 1) * kBand, pending_.bottom);
+    pending_.band = -1;
 }
 
 void ChartView::plot(const SampleBlock& block, bool scrollMarks) {
@@ -244,9 +326,10 @@ void ChartView::plot(const SampleBlock& block, bool scrollMarks) {
         if (s.showEraseBar) {
             raster::Painter painter(trace_);
             painter.setPen(s.pens.erase);
-            painter.line(s.scopePos, 0, s.scopePos, s.height);
+            traceLine(painter, s.scopePos, 0, s.scopePos, s.height);
         }
     }
+    flushDrawn();
     s.phase = newPhase;
     s.noPrevPoint = false;
     if (!s.dragging) {
@@ -287,16 +370,22 @@ void ChartView::drawTrace(const SampleBlock& block, const Trace& trace, int64_t 
         painter.moveTo(x, s.noPrevPoint || p == 0 ? rowOf(first) : last);
     }
 
+    // The rows first, in a loop of their own: their divisions then overlap rather than wait
+    // for each other between the lines.
+    rows_.resize(static_cast<size_t>(points));
+    for (int m = 0; m < points; ++m) {
+        rows_[m] = rowOf(first + m * step);
+    }
     for (int m = 0; m < points; ++m) {
         const int64_t frame = first + m * step;
-        const int y = rowOf(frame);
+        const int y = rows_[m];
         if (s.scrollMode) {
             x = w - points + m;
-            painter.lineTo(x, y);
+            traceLine(painter, x, y);
         } else {
-            painter.lineTo(x, y);
+            traceLine(painter, x, y);
             if (trace.digital) {
-                painter.lineTo(x + 1, y);
+                traceLine(painter, x + 1, y);
             }
             if (++x == w) {
                 painter.moveTo(0, y);
@@ -311,8 +400,8 @@ void ChartView::drawTrace(const SampleBlock& block, const Trace& trace, int64_t 
             for (int64_t f = frame; f < end; ++f) {
                 const int16_t v = block.at(trace.sampleChannel, f);
                 if ((v & 2) != 0) {
-                    painter.lineTo(x, (v & 1) != 0 ? 0 : h);
-                    painter.lineTo(x, last);
+                    traceLine(painter, x, (v & 1) != 0 ? 0 : h);
+                    traceLine(painter, x, last);
                 }
             }
         }
@@ -329,39 +418,52 @@ void ChartView::drawLegend(raster::Painter& painter, const Trace& trace) {
     if (s.baseLineLegend) {
         const Scale scale(s.center[k], s.halfRange[k], s.halfHeight);
         const int yb = scale.wideRow(s.baseLine[k]);
-        painter.line(0, yb - 1, 2, yb - 1);
-        painter.line(0, yb, 4, yb);
-        painter.line(0, yb + 1, 2, yb + 1);
+        traceLine(painter, 0, yb - 1, 2, yb - 1);
+        traceLine(painter, 0, yb, 4, yb);
+        traceLine(painter, 0, yb + 1, 2, yb + 1);
         return;
     }
     const int top = trace.allChannels ? 4 * k : 0;
     for (int r = top; r < top + 3; ++r) {
-        painter.line(0, r, 4, r);
+        traceLine(painter, 0, r, 4, r);
     }
 }
 
-// The copy of the traces, the AND with the overlay and the copy to the window in one pass over
-// the layers, which share one size: the composition runs after every block, and memory passes
-// are its whole cost. A window of another size (a client below 2 pixels) takes a clipped copy.
+// The AND of traces and overlay into the screen layer and the copy to the window in one pass
+// over the stale part, which shares one size with the layers: the composition runs after every
+// block, and its memory passes are its whole cost. A window of another size (a client below 2
+// pixels) takes a clipped copy of the whole picture.
 void ChartView::compose() {
     raster::Bitmap& window = site_.window();
     const bool sameSize = window.width() == screen_.width() && window.height() == screen_.height();
-    const size_t count = static_cast<size_t>(screen_.width()) * screen_.height();
-    const uint32_t* traces = trace_.data();
-    const uint32_t* overlay = overlay_.data();
-    uint32_t* screen = screen_.data();
-    if (sameSize) {
-        uint32_t* shown = window.data();
-        for (size_t i = 0; i < count; ++i) {
-            shown[i] = screen[i] = (traces[i] & overlay[i]) | raster::kOpaque;
-        }
-    } else {
+    if (!sameSize || fromScratch_) {
+        const size_t count = static_cast<size_t>(screen_.width()) * screen_.height();
+        const uint32_t* traces = trace_.data();
+        const uint32_t* overlay = overlay_.data();
+        uint32_t* screen = screen_.data();
         for (size_t i = 0; i < count; ++i) {
             screen[i] = (traces[i] & overlay[i]) | raster::kOpaque;
         }
         raster::copy(window, screen_);
+        stale_.clear();
+        site_.invalidate(window.rect());
+        return;
     }
-    site_.invalidate(window.rect());
+    stale_.forEachBand([&](const raster::Rect& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* traces = trace_.row(y);
+            const uint32_t* overlay = overlay_.row(y);
+            uint32_t* screen = screen_.row(y);
+            uint32_t* shown = window.row(y);
+            for (int x = r.left; x < r.right; ++x) {
+                shown[x] = screen[x] = (traces[x] & overlay[x]) | raster::kOpaque;
+            }
+        }
+    });
+    for (const raster::Rect& r : stale_.rects()) {
+        site_.invalidate(r);
+    }
+    stale_.clear();
 }
 
 void ChartView::paint(const raster::Rect& invalid) {

@@ -8,7 +8,6 @@ namespace raster {
 
 namespace {
 
-constexpr int kMaxPenWidth = 30;
 constexpr uint32_t kInvertMask = 0x00FFFFFFu;
 
 // Applies op along row `across` (horizontal) or column `across`, from .. to inclusive, clipped.
@@ -130,11 +129,21 @@ void walkLine(const Bitmap& bitmap, int x1, int y1, int x2, int y2, int64_t marg
     const int64_t c = minorStep > 0 ? n - 1 : n;
     const int64_t twoN = 2 * n;
     const int64_t twoA = 2 * a;
-    const unsigned __int128 start =
-        static_cast<unsigned __int128>(first) * static_cast<unsigned __int128>(twoA) +
-        static_cast<unsigned __int128>(c);
-    int64_t q = static_cast<int64_t>(start / static_cast<unsigned __int128>(twoN));
-    int64_t rem = static_cast<int64_t>(start % static_cast<unsigned __int128>(twoN));
+    // Lines within the usual coordinates need only 64 bits: first * twoA + c < 2^30 * 2^32 +
+    // 2^33.
+    int64_t q = 0;
+    int64_t rem = 0;
+    if (first < (int64_t{1} << 30) && twoA < (int64_t{1} << 32)) {
+        const int64_t start = first * twoA + c;
+        q = start / twoN;
+        rem = start % twoN;
+    } else {
+        const unsigned __int128 start =
+            static_cast<unsigned __int128>(first) * static_cast<unsigned __int128>(twoA) +
+            static_cast<unsigned __int128>(c);
+        q = static_cast<int64_t>(start / static_cast<unsigned __int128>(twoN));
+        rem = static_cast<int64_t>(start % static_cast<unsigned __int128>(twoN));
+    }
 
     int64_t i = first;
     while (i <= last) {
@@ -149,6 +158,37 @@ void walkLine(const Bitmap& bitmap, int x1, int y1, int x2, int y2, int64_t marg
         i += length;
         rem += length * twoA - twoN;
         ++q;
+    }
+}
+
+// The one-pixel path of walkLine for a line whose ends both lie inside the bitmap (so does all
+// of it), stepped pixel by pixel with the same offsets: q(0) = 0 since c < 2n, and q grows by
+// one whenever rem reaches 2n. Charts draw thousands of such short lines per trace.
+void thinLineInside(Bitmap& bitmap, int x1, int y1, int x2, int y2, uint32_t value) {
+    const int64_t dx = int64_t{x2} - x1;
+    const int64_t dy = int64_t{y2} - y1;
+    const int64_t adx = std::llabs(dx);
+    const int64_t ady = std::llabs(dy);
+    const int64_t n = std::max(adx, ady);
+    const bool horizontal = adx >= ady;
+    const ptrdiff_t width = bitmap.width();
+    const ptrdiff_t alongX = dx < 0 ? -1 : 1;
+    const ptrdiff_t alongY = dy < 0 ? -width : width;
+    const ptrdiff_t majorStep = horizontal ? alongX : alongY;
+    const ptrdiff_t minorStep = horizontal ? alongY : alongX;
+    const int64_t a = horizontal ? ady : adx;
+    const int64_t twoN = 2 * n;
+    const int64_t twoA = 2 * a;
+    int64_t rem = (horizontal ? dy : dx) < 0 ? n : n - 1;
+    uint32_t* p = bitmap.row(y1) + x1;
+    for (int64_t i = 0; i < n; ++i) {
+        *p = value;
+        p += majorStep;
+        rem += twoA;
+        if (rem >= twoN) {
+            rem -= twoN;
+            p += minorStep;
+        }
     }
 }
 
@@ -185,6 +225,10 @@ void Painter::lineTo(int x, int y) {
     position_ = {x, y};
     const int d = std::clamp(pen_.width, 1, kMaxPenWidth);
     const uint32_t value = pen_.color | kOpaque;
+    if (d == 1 && target_.contains(from.x, from.y) && target_.contains(x, y)) {
+        thinLineInside(target_, from.x, from.y, x, y, value);
+        return;
+    }
     // The line is the round brush stamped on every pixel of the one-pixel path. The brush
     // stamped along a run covers, in each row (or column) k of the brush, one span from the
     // first stamp's start to the last stamp's end; a one-pixel pen gives the run itself.

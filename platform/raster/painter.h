@@ -6,6 +6,9 @@
 
 namespace raster {
 
+// Pens are 1 .. kMaxPenWidth pixels wide; a width outside is taken as the nearest of them.
+inline constexpr int kMaxPenWidth = 30;
+
 struct Pen {
     Color color = 0;
     int width = 1;  // 1 .. 30; wider lines are drawn with a round brush of this diameter
@@ -18,7 +21,7 @@ struct Brush {
 // Drawing on one bitmap with a current pen, brush and pen position. Everything clips at the
 // bitmap's edges.
 class Painter {
-public:
+  public:
     explicit Painter(Bitmap& target) : target_(target) {}
 
     void setPen(const Pen& pen) { pen_ = pen; }
@@ -52,7 +55,7 @@ public:
     // Raises std::runtime_error when no font can be found.
     void text(int x, int y, std::string_view text, Color color);
 
-private:
+  private:
     Bitmap& target_;
     Pen pen_;
     Brush brush_;

@@ -48,6 +48,19 @@ Samples noise(unsigned seed) {
     return x;
 }
 
+const char* pathName(velmora::AudioFFT::detail::Path path) {
+    using velmora::AudioFFT::detail::Path;
+    switch (path) {
+        case Path::Avx512:
+            return "AVX-512";
+        case Path::Avx2:
+            return "AVX2";
+        case Path::Portable:
+            break;
+    }
+    return "portable";
+}
+
 struct Spectrum {
     std::vector<float> re = std::vector<float>(kN + 1, 0);
     std::vector<float> im = std::vector<float>(kN + 1, 0);
@@ -99,7 +112,7 @@ TEST(AudioFftTest, MatchesThePlainTranscriptionBitForBit) {
     Samples impulses(kN, 0);
     impulses[0] = -32768;
     impulses[1023] = 32767;
-    const std::vector<std::pair<std::string, Samples>> inputs = {
+    std::vector<std::pair<std::string, Samples>> inputs = {
         {"silence", Samples(kN, 0)},
         {"constant minimum", Samples(kN, -32768)},
         {"full-scale cosine, 5 cycles", tone(5, 32767)},
@@ -118,17 +131,27 @@ TEST(AudioFftTest, MatchesThePlainTranscriptionBitForBit) {
          }()},
         {"clipped tone", clipped},
     };
-    std::vector<Path> paths = {Path::Portable};
-    if (velmora::AudioFFT::detail::available(Path::Avx2)) {
-        paths.push_back(Path::Avx2);
-    } else {
-        std::cout << "[  NOTE    ] no AVX2 here: only the portable path is checked\n";
+    // Random buffers at every scale from a few bits to full scale.
+    for (int k = 0; k < 64; ++k) {
+        Samples x = noise(100 + k);
+        const int shift = k % 16;
+        for (int16_t& v : x)
+            v = static_cast<int16_t>(v >> shift);
+        inputs.push_back({"random, shifted by " + std::to_string(shift), x});
+    }
+    std::vector<Path> paths;
+    for (Path path : {Path::Portable, Path::Avx2, Path::Avx512}) {
+        if (velmora::AudioFFT::detail::available(path)) {
+            paths.push_back(path);
+        } else {
+            std::cout << "[  NOTE    ] " << pathName(path) << " does not run here: not checked\n";
+        }
     }
     for (const auto& [name, x] : inputs) {
         Spectrum want;
         plainfft::fft1024(x.data(), want.re.data(), want.im.data());
         for (Path path : paths) {
-            SCOPED_TRACE(path == Path::Avx2 ? "AVX2" : "portable");
+            SCOPED_TRACE(pathName(path));
             Spectrum got;
             velmora::AudioFFT::detail::FFT1024On(path, x, got.re, got.im);
             for (int k = 0; k < kN; ++k) {
