@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "automation/loader.h"
-#include "core/app_fakes.h"
+#include "support/app_fakes.h"
 #include "core/hosted_control.h"
 
 namespace {
