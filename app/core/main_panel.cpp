@@ -27,6 +27,8 @@ void addMenus(PanelBuilder& window) {
     misc.menuItem("menuClipBoardWaterfall", "Waterfall To Clipboard");
     // Checked while the window serves rigctl clients (bound by the view, which owns the socket).
     misc.menuItem("menuRemote", "Remote Control");
+    // The sound card the board's I/Q arrives on (bound by the view, which asks for it).
+    misc.menuItem("menuSoundInput", "Sound Input...");
 
     PanelBuilder help = window.menu("menuHelpMain", "Help");
     help.menuItem("menuHelp", "Help");

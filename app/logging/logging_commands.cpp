@@ -19,6 +19,7 @@
 #include "hid/transport_factory.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
+#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "raster/png_file.h"
 #include "sim/simulation.h"
@@ -104,8 +105,23 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         return usageError("cannot write " + options.png + ": " + reason);
 
     std::string hardware(hid::kHidTransport);
-    SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
-    if (options.demo) {
+    SoundInputFactory soundInput = [device = options.audioDevice.empty() ? "default"
+                                                                         : options.audioDevice] {
+        return audio::makeAlsaSoundInput(device);
+    };
+    std::optional<SdrSession> sdr;
+    if (!options.soapy.empty()) {
+        soapy::Options sdrOptions{options.soapy};
+        if (options.settle)
+            sdrOptions.settle = *options.settle;
+        try {
+            sdr.emplace(sdrOptions);
+        } catch (const soapy::DeviceError& e) {
+            return usageError(e.what());
+        }
+        hardware = SdrSession::kHardware;
+        soundInput = sdr->soundInput();
+    } else if (options.demo) {
         try {
             // Nobody watches a log made on the simulated receiver: it runs as fast as it can.
             sim::startSimulation(
@@ -128,6 +144,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         return kExitFault;
     }
     MainWindow window(*panel, controls->controls(), host, std::move(soundInput), programFolder);
+    if (sdr)
+        sdr->attach(window.st(), host);
     window.acquisition().Form_Load();
 
     const WideSpan* span = wideSpanNamed(options.span, *panel);

@@ -1,8 +1,19 @@
 #include "logging/sdr_session.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "core/window_context.h"
 
 namespace velmora::logging {
+
+std::optional<std::chrono::microseconds> parseSettle(std::string_view text) {
+    double ms = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (error != std::errc() || end != text.data() + text.size() || !(ms >= 0 && ms <= 10000))
+        return std::nullopt;
+    return std::chrono::microseconds(std::llround(ms * 1000));
+}
 
 SdrSession::SdrSession(const soapy::Options& options) {
     soapy::startReceiver(options);

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <string_view>
+
 #include "core/acquisition.h"
 #include "core/state_record.h"
 #include "core/window_host.h"
 #include "soapy/soapy.h"
 
 namespace velmora::logging {
+
+// The value of `--settle MS`, milliseconds from 0 to 10000 (fractions allowed); nullopt for a
+// text that is not one, which kSettleRule then explains.
+std::optional<std::chrono::microseconds> parseSettle(std::string_view text);
+inline constexpr const char* kSettleRule =
+    "--settle needs milliseconds from 0 to 10000, for example 20";
 
 // The SDR receiver of `velmora --soapy` and `velmora sweep --soapy`, for as long as it lives:
 // the device opened from the options, its board as the USB control's hardware and its stream

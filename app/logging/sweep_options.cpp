@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "logging/frequency_text.h"
+#include "logging/sdr_session.h"
 
 namespace velmora::logging {
 
@@ -19,7 +20,8 @@ double frequencyOf(const std::string& text, const char* what) {
 }  // namespace
 
 std::string sweepUsage() {
-    return "usage: velmora sweep [--demo [--scene FILE]] --range LOW:HIGH [--span NAME]\n"
+    return "usage: velmora sweep [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
+           "                      --audio-device NAME] --range LOW:HIGH [--span NAME]\n"
            "                     [--interval SECONDS] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
            "       velmora heatmap LOG.csv OUT.png\n"
@@ -41,6 +43,16 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             options.demo = true;
         } else if (option == "--scene") {
             options.sceneFile = value();
+        } else if (option == "--soapy") {
+            options.soapy = value();
+            if (options.soapy.empty())
+                throw SweepOptionError("--soapy needs SoapySDR device arguments");
+        } else if (option == "--settle") {
+            options.settle = parseSettle(value());
+            if (!options.settle)
+                throw SweepOptionError(kSettleRule);
+        } else if (option == "--audio-device") {
+            options.audioDevice = value();
         } else if (option == "--range") {
             const std::string& range = value();
             const size_t colon = range.find(':');
@@ -85,6 +97,13 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--count and --duration exclude each other");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
+    if (options.demo && !options.soapy.empty())
+        throw SweepOptionError("--demo and --soapy each choose the receiver: give one of them");
+    if (options.settle && options.soapy.empty())
+        throw SweepOptionError("--settle needs --soapy");
+    if (!options.audioDevice.empty() && (options.demo || !options.soapy.empty()))
+        throw SweepOptionError(
+            "--audio-device chooses the sound card, which --demo and --soapy do not use");
     return options;
 }
 

@@ -9,18 +9,20 @@
 #include <iostream>
 #include <optional>
 
-#include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/main_panel.h"
 #include "hid/transport_factory.h"
 #include "logging/logging_commands.h"
+#include "logging/sdr_session.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
+#include "ui/devices_command.h"
 #include "ui/main_window_view.h"
 #include "ui/remote_service.h"
 #include "ui/script/demo_script.h"
 #include "ui/script/qt_script_platform.h"
 #include "ui/script/script_runner.h"
+#include "ui/sound_input_choice.h"
 
 namespace velmora::ui {
 
@@ -78,6 +80,20 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         return script::kExitInvalid;
     }
 
+    // The SDR is looked for before any window opens, so that a wrong argument ends here.
+    std::optional<logging::SdrSession> sdr;
+    if (!options.soapy.empty()) {
+        soapy::Options sdrOptions{options.soapy};
+        if (options.settle)
+            sdrOptions.settle = *options.settle;
+        try {
+            sdr.emplace(sdrOptions);
+        } catch (const soapy::DeviceError& e) {
+            std::cerr << "velmora: " << e.what() << '\n';
+            return 2;
+        }
+    }
+
     if (options.headless || !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own options are its whole command line; Qt sees only the program name.
@@ -88,12 +104,15 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
 
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     std::string hardware(hid::kHidTransport);
-    SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
+    SoundInputFactory soundInput;
     if (scene) {
         // Offscreen nobody watches: the passes run as fast as they can be made.
         sim::startSimulation(*scene, !headless);
         hardware = sim::kTransportName;
         soundInput = [] { return sim::makeSoundInput(); };
+    } else if (sdr) {
+        hardware = logging::SdrSession::kHardware;
+        soundInput = sdr->soundInput();
     }
 
     QtHost host(!headless);
@@ -117,11 +136,28 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         }
         return 1;
     }
-    MainWindow logic(*panel, controls->controls(), logicHost, std::move(soundInput), folder);
+    // The sound card's device is chosen by the window's own menu too, so its input is made
+    // from that choice when no other receiver gives one.
+    std::optional<SoundInputChoice> soundCard;
+    MainWindow logic(
+        *panel, controls->controls(), logicHost,
+        soundInput ? std::move(soundInput) : [&soundCard] { return soundCard->factory()(); },
+        folder);
+    ProgramSettings settings;
+    soundCard.emplace(logic.context(), settings, options.audioDevice,
+                      script ? SoundInputChoice::Chooser([&session](const auto&, const auto&) {
+                          return session.saveFileDialog("Sound Input", "");
+                      })
+                             : SoundInputChoice::Chooser(chooseInDialog),
+                      !scene && !sdr);
+    if (sdr)
+        sdr->attach(logic.st(), logicHost);
     controls->connectEvents(&logic.context().events);
     MainWindowView view(*panel, logic, *controls, host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));
+    else if (sdr)
+        view.setTitleNote(QString::fromStdString("SDR " + options.soapy));
     // A click a request asks for runs from the event loop, after its answer has gone out.
     RemoteService remote(logic.context(), [&view](std::string name) {
         QTimer::singleShot(0, &view, [&view, name] { view.click(name); });
@@ -154,6 +190,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
 }
 
 int programMain(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "devices")
+        return devicesCommand(std::vector<std::string>(argv + 2, argv + argc));
     // Band logging needs no window, so it starts before anything of Qt.
     if (argc > 1 &&
         (std::string_view(argv[1]) == "sweep" || std::string_view(argv[1]) == "heatmap")) {

@@ -84,9 +84,10 @@ class SimSdr : public SoapySDR::Device {
     int activateStream(SoapySDR::Stream*, const int, const long long, const size_t) override {
         std::lock_guard lock(mutex_);
         if (!active_) {
+            // The clock goes on from the last sample taken, so that tunes keep their place.
             active_ = true;
-            start_ = Clock::now();
-            taken_ = 0;
+            start_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(taken_ / (speed_ * rate_)));
         }
         return 0;
     }
