@@ -99,20 +99,24 @@ SdrReceiver::Pending SdrReceiver::openDevice() {
     return std::nullopt;
 }
 
-void SdrReceiver::releaseDevice() {
-    if (device_ == nullptr)
+void SdrReceiver::endStream() {
+    if (device_ == nullptr || stream_ == nullptr)
         return;
     try {
-        if (stream_ != nullptr) {
-            if (active_)
-                device_->deactivateStream(stream_);
-            device_->closeStream(stream_);
-        }
+        if (active_)
+            device_->deactivateStream(stream_);
+        device_->closeStream(stream_);
     } catch (const std::exception&) {
-        // A device that is gone cannot close its stream; letting it go is all that is left.
     }
     stream_ = nullptr;
     active_ = false;
+    output_.clear();
+}
+
+void SdrReceiver::releaseDevice() {
+    if (device_ == nullptr)
+        return;
+    endStream();
     try {
         SoapySDR::Device::unmake(device_);
     } catch (const std::exception&) {
@@ -249,17 +253,7 @@ void SdrReceiver::resetStream() {
 
 void SdrReceiver::closeStream() {
     std::lock_guard lock(mutex_);
-    if (device_ == nullptr || stream_ == nullptr)
-        return;
-    try {
-        if (active_)
-            device_->deactivateStream(stream_);
-        device_->closeStream(stream_);
-    } catch (const std::exception&) {
-    }
-    stream_ = nullptr;
-    active_ = false;
-    output_.clear();
+    endStream();
 }
 
 void SdrReceiver::drain() {

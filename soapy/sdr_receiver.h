@@ -87,6 +87,8 @@ class SdrReceiver : public receiver::BoardHost {
 
     Pending openDevice();
     void releaseDevice();
+    // Stops and closes the stream; a device that is gone cannot, and is let be.
+    void endStream();
     Pending applyBoard();
     Pending tune(const receiver::Tuning& tuning);
     void setAttenuation(int db);

@@ -111,11 +111,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     };
     std::optional<SdrSession> sdr;
     if (!options.soapy.empty()) {
-        soapy::Options sdrOptions{options.soapy};
-        if (options.settle)
-            sdrOptions.settle = *options.settle;
         try {
-            sdr.emplace(sdrOptions);
+            sdr.emplace(options.soapy, options.settle);
         } catch (const soapy::DeviceError& e) {
             return usageError(e.what());
         }

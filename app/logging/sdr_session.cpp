@@ -15,9 +15,23 @@ std::optional<std::chrono::microseconds> parseSettle(std::string_view text) {
     return std::chrono::microseconds(std::llround(ms * 1000));
 }
 
+std::string receiverOptionsConflict(bool demo, const std::string& soapy, bool settle,
+                                    const std::string& audioDevice) {
+    if (demo && !soapy.empty())
+        return "--demo and --soapy each choose the receiver: give one of them";
+    if (settle && soapy.empty())
+        return "--settle is the SDR's settling time: use it with --soapy";
+    if (!audioDevice.empty() && (demo || !soapy.empty()))
+        return "--audio-device chooses the sound card, which --demo and --soapy do not use";
+    return {};
+}
+
 SdrSession::SdrSession(const soapy::Options& options) {
     soapy::startReceiver(options);
 }
+
+SdrSession::SdrSession(const std::string& args, std::optional<std::chrono::microseconds> settle)
+    : SdrSession(settle ? soapy::Options{args, *settle} : soapy::Options{args}) {}
 
 SdrSession::~SdrSession() {
     detach();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/acquisition.h"
@@ -17,6 +18,11 @@ std::optional<std::chrono::microseconds> parseSettle(std::string_view text);
 inline constexpr const char* kSettleRule =
     "--settle needs milliseconds from 0 to 10000, for example 20";
 
+// What is wrong with a choice of receiver options (--demo, --soapy, --settle, --audio-device),
+// for the window and for `velmora sweep` alike; empty when they go together.
+std::string receiverOptionsConflict(bool demo, const std::string& soapy, bool settle,
+                                    const std::string& audioDevice);
+
 // The SDR receiver of `velmora --soapy` and `velmora sweep --soapy`, for as long as it lives:
 // the device opened from the options, its board as the USB control's hardware and its stream
 // as the sound input. Attached to a window, it tunes to the LO that window's DDS clock settings
@@ -26,8 +32,10 @@ class SdrSession {
     // The USB control's hardware name for the SDR's board.
     static constexpr const char* kHardware = soapy::kTransportName;
 
-    // soapy::DeviceError when no device matches or it cannot be used.
+    // The device of `--soapy args` with `--settle`, if given; soapy::DeviceError when no
+    // device matches or it cannot be used.
     explicit SdrSession(const soapy::Options& options);
+    SdrSession(const std::string& args, std::optional<std::chrono::microseconds> settle);
     ~SdrSession();
     SdrSession(const SdrSession&) = delete;
     SdrSession& operator=(const SdrSession&) = delete;

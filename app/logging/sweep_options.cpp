@@ -97,13 +97,10 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--count and --duration exclude each other");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
-    if (options.demo && !options.soapy.empty())
-        throw SweepOptionError("--demo and --soapy each choose the receiver: give one of them");
-    if (options.settle && options.soapy.empty())
-        throw SweepOptionError("--settle needs --soapy");
-    if (!options.audioDevice.empty() && (options.demo || !options.soapy.empty()))
-        throw SweepOptionError(
-            "--audio-device chooses the sound card, which --demo and --soapy do not use");
+    if (const std::string conflict = receiverOptionsConflict(
+            options.demo, options.soapy, options.settle.has_value(), options.audioDevice);
+        !conflict.empty())
+        throw SweepOptionError(conflict);
     return options;
 }
 

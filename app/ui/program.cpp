@@ -83,11 +83,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     // The SDR is looked for before any window opens, so that a wrong argument ends here.
     std::optional<logging::SdrSession> sdr;
     if (!options.soapy.empty()) {
-        soapy::Options sdrOptions{options.soapy};
-        if (options.settle)
-            sdrOptions.settle = *options.settle;
         try {
-            sdr.emplace(sdrOptions);
+            sdr.emplace(options.soapy, options.settle);
         } catch (const soapy::DeviceError& e) {
             std::cerr << "velmora: " << e.what() << '\n';
             return 2;

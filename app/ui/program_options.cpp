@@ -79,13 +79,10 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (sceneGiven && !options.demo)
         throw OptionError("--scene describes the simulated receiver: use it with --demo");
-    if (options.demo && !options.soapy.empty())
-        throw OptionError("--demo and --soapy each choose the receiver: give one of them");
-    if (options.settle && options.soapy.empty())
-        throw OptionError("--settle is the SDR's settling time: use it with --soapy");
-    if (!options.audioDevice.empty() && (options.demo || !options.soapy.empty()))
-        throw OptionError(
-            "--audio-device chooses the sound card, which --demo and --soapy do not use");
+    if (const std::string conflict = logging::receiverOptionsConflict(
+            options.demo, options.soapy, options.settle.has_value(), options.audioDevice);
+        !conflict.empty())
+        throw OptionError(conflict);
     return options;
 }
 

@@ -61,7 +61,7 @@ TEST(SweepOptions, RefusesWhatCannotBeUsed) {
         {{"--range", "1M:30M", "--loud"}, "unknown option --loud"},
         {{"--range", "1M:30M", "--demo", "--soapy", "driver=rtlsdr"}, "give one of them"},
         {{"--range", "1M:30M", "--soapy", ""}, "--soapy needs"},
-        {{"--range", "1M:30M", "--settle", "5"}, "--settle needs --soapy"},
+        {{"--range", "1M:30M", "--settle", "5"}, "use it with --soapy"},
         {{"--range", "1M:30M", "--soapy", "driver=x", "--settle", "-1"}, "milliseconds"},
         {{"--range", "1M:30M", "--soapy", "driver=x", "--settle", "5ms"}, "milliseconds"},
         {{"--range", "1M:30M", "--demo", "--audio-device", "hw:1"}, "chooses the sound card"},
