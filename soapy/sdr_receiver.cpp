@@ -238,10 +238,13 @@ void SdrReceiver::startStream() {
     std::lock_guard lock(mutex_);
     if (stream_ == nullptr || active_)
         return;
-    if (device_->activateStream(stream_) == 0) {
-        active_ = true;
-        fresh_ = true;
+    try {
+        active_ = device_->activateStream(stream_) == 0;
+    } catch (const std::exception&) {
+        // The capture tries again, and says why when that fails too.
+        active_ = false;
     }
+    fresh_ = true;
 }
 
 void SdrReceiver::resetStream() {
@@ -298,9 +301,13 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
         while (output_.size() < frames) {
             if (fresh_) {
                 drain();
-                const auto settleSamples = static_cast<size_t>(
-                    settle_ ? std::ceil(rate_ * static_cast<double>(options_.settle.count()) / 1e6)
-                            : 0);
+                // After a retune: the transfer under way when the tuner moved, and the
+                // tuner's settling.
+                const auto settleSamples =
+                    settle_
+                        ? mtu_ + static_cast<size_t>(std::ceil(
+                                     rate_ * static_cast<double>(options_.settle.count()) / 1e6))
+                        : 0;
                 restart(settleSamples);
                 fresh_ = false;
                 settle_ = false;
@@ -342,19 +349,9 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
     return audio::CaptureResult::Done;
 }
 
-double SdrReceiver::deviceRate() const {
-    std::lock_guard lock(mutex_);
-    return rate_;
-}
-
 std::optional<double> SdrReceiver::tunedHz() const {
     std::lock_guard lock(mutex_);
     return tuned_ ? std::optional(tuned_->hz) : std::nullopt;
-}
-
-std::string SdrReceiver::description() const {
-    std::lock_guard lock(mutex_);
-    return "\"" + options_.args + "\" at " + hertz(rate_);
 }
 
 void SdrReceiver::deliver(const MessageSink& sink, const Pending& message) {

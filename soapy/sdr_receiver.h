@@ -76,10 +76,8 @@ class SdrReceiver : public receiver::BoardHost {
     void resetStream();
     void closeStream();
 
-    // What the device runs at, for messages and tests.
-    double deviceRate() const;
+    // The frequency the device is tuned to; nullopt before the first tune.
     std::optional<double> tunedHz() const;
-    std::string description() const;
 
   private:
     // A message for the sink once the lock is let go.
