@@ -266,9 +266,8 @@ void SdrReceiver::drain() {
     for (size_t drained = 0; drained < limit;) {
         int flags = 0;
         long long timeNs = 0;
+        // An overflow has dropped what the device held already.
         const int got = device_->readStream(stream_, buffers, mtu_, flags, timeNs, 0);
-        if (got == SOAPY_SDR_OVERFLOW)
-            continue;
         if (got <= 0)
             return;
         drained += static_cast<size_t>(got);

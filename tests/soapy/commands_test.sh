@@ -23,7 +23,7 @@ for command in "" "sweep --range 1M:30M"; do
 done
 
 printf 'signal 5000000 -20\nsignal 17500000 -30\nsignal 27000000 -25\n' >"$work/bands.scene"
-"$velmora" sweep --soapy "driver=velmorasim,speed=8,scene=$work/bands.scene" \
+"$velmora" sweep --soapy "driver=velmorasim,speed=4,scene=$work/bands.scene" \
     --range 1M:30M --count 1 --out "$work/log.csv"
 python3 - "$work/log.csv" <<'PY'
 import csv, sys

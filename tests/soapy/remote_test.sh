@@ -40,8 +40,9 @@ printf 'signal 7012500 -20\n' >"$work/world.scene"
 SOAPY_SDR_ROOT=$work/none SOAPY_SDR_PLUGIN_PATH=$modules \
     SoapySDRServer --bind="127.0.0.1:$port" >"$work/server.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+# It serves once it has said so, after it has registered with Avahi.
+for _ in $(seq 200); do
+    grep -q "Press Ctrl+C" "$work/server.log" && break
     sleep 0.1
 done
 

@@ -12,7 +12,7 @@ namespace sdrtest {
 
 // The module's clock runs this much faster than the wall clock, so that sweeps take less time
 // while the device still paces its stream and buffers what is not read.
-inline constexpr const char* kSpeed = "4";
+inline constexpr double kSpeed = 4;
 
 // The main window on the real control libraries and the test SDR module, found by the real
 // libSoapySDR through SOAPY_SDR_PLUGIN_PATH, with the window's DDS settings and message box
@@ -28,16 +28,17 @@ class SdrWindow : public e2e::SimWindow {
     }
 
     // The module's device arguments for a scene given as the text of a scene file.
-    std::string deviceArgs(const std::string& sceneText, const std::string& extra = "") {
+    std::string deviceArgs(const std::string& sceneText, const std::string& extra, double speed) {
         const std::string scene = (folder_ / "world.scene").string();
         std::ofstream(scene) << sceneText;
-        return "driver=velmorasim,speed=" + std::string(kSpeed) + ",scene=" + scene + extra;
+        return "driver=velmorasim,speed=" + std::to_string(speed) + ",scene=" + scene + extra;
     }
 
     void startSdr(const std::string& sceneText, const std::string& extra = "",
-                  std::chrono::microseconds settle = std::chrono::microseconds(5000)) {
+                  std::chrono::microseconds settle = std::chrono::microseconds(5000),
+                  double speed = kSpeed) {
         session = std::make_unique<velmora::logging::SdrSession>(
-            soapy::Options{deviceArgs(sceneText, extra), settle});
+            soapy::Options{deviceArgs(sceneText, extra, speed), settle});
         const std::string binFolder =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
         controls = std::make_unique<velmora::LoadedControls>(

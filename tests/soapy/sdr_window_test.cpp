@@ -111,25 +111,27 @@ class SweepSettling : public SdrWindow, public ::testing::WithParamInterface<Set
 
 // A strong carrier in one step of a wide sweep must not show in the next step, whose capture
 // would hold samples taken before the tuner moved. Without settling it does, which shows that
-// the test sees a smear where there is one.
+// the test sees a smear where there is one. The device's clock runs at half speed here, so
+// that the samples it records while the program works on a step (which the next capture drops
+// as held before it) stay well short of its tuner's settling time.
 TEST_P(SweepSettling, StepsHoldOnlySamplesTakenAfterTheTunerSettled) {
     const SettleCase& c = GetParam();
     constexpr double kStart = 7000000;
-    constexpr double kCarrier = kStart + 24000 * 20 + 6000;
+    constexpr double kCarrier = kStart + 24000 * 5 + 6000;
     startSdr("noise -90\nsignal " + std::to_string(kCarrier) + " -10\n",
              ",settle_us=" + std::to_string(c.moduleSettleUs),
-             std::chrono::microseconds(c.settleUs));
+             std::chrono::microseconds(c.settleUs), 0.5);
     setLo(kStart);
-    panel->click("Option17");
+    panel->click("Option19");
     panel->click("Command25");
     ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
-    const int carrier = static_cast<int>((kCarrier - kStart) / 3000);
-    // One step (8 points) further on, where stale samples put the carrier.
-    const double ghost = levelDb(peakNear(carrier + 8, 1));
+    // 32 points a step of 24 kHz, 750 Hz each; stale samples put the carrier one step on.
+    const int carrier = static_cast<int>((kCarrier - kStart) / 750);
+    const double ghost = levelDb(peakNear(carrier + 32, 1));
     if (c.smear) {
-        EXPECT_GT(ghost, -75);
+        EXPECT_GT(ghost, -60);
     } else {
-        EXPECT_GT(levelDb(peakNear(carrier, 1)), -40);
+        EXPECT_GT(levelDb(peakNear(carrier, 1)), -30);
         EXPECT_LT(ghost, -85);
     }
 }

@@ -197,14 +197,9 @@ class SimSdr : public SoapySDR::Device {
                             std::chrono::duration<double>(sample / (speed_ * rate_)));
     }
 
-    void skip(int64_t count) {
-        std::vector<int16_t> dropped(2 * kTransfer);
-        for (int64_t left = count; left > 0;) {
-            const auto n = static_cast<size_t>(std::min<int64_t>(left, kTransfer));
-            generate(std::span(dropped).first(2 * n));
-            left -= static_cast<int64_t>(n);
-        }
-    }
+    // Samples lost to an overflow are not made at all, so that a reader that fell behind
+    // catches up at once (the scene's drift and keying fall behind by as much).
+    void skip(int64_t count) { taken_ += count; }
 
     void record(void* buffer, size_t count) {
         pcm_.resize(2 * count);
