@@ -32,8 +32,11 @@ struct LoTone {
 
 }  // namespace
 
-Baseband::Baseband(Scene scene, uint64_t noiseSeed)
-    : scene_(std::move(scene)), noise_(noiseSeed), signalCycles_(scene_.signals.size(), 0.0) {}
+Baseband::Baseband(Scene scene, uint64_t noiseSeed, double sampleRate)
+    : scene_(std::move(scene)),
+      rate_(sampleRate),
+      noise_(noiseSeed),
+      signalCycles_(scene_.signals.size(), 0.0) {}
 
 void Baseband::addRange(const Tone& tone, size_t begin, size_t end) {
     // Four phasors a frame apart, each turned by four steps: independent chains run in
@@ -69,13 +72,13 @@ void Baseband::addRange(const Tone& tone, size_t begin, size_t end) {
 }
 
 void Baseband::addTone(const Tone& tone, size_t frames, double startSeconds) {
-    const double period = tone.keyingPeriod * kSampleRate;
+    const double period = tone.keyingPeriod * rate_;
     if (period <= 0) {
         addRange(tone, 0, frames);
         return;
     }
     // Keyed: frame n is on while it lies in the first half of its period.
-    double into = std::fmod(startSeconds * kSampleRate, period);
+    double into = std::fmod(startSeconds * rate_, period);
     for (size_t n = 0; n < frames;) {
         const bool on = into < period / 2;
         // Clamped before the conversion, so that a period of any length moves on by at least a
@@ -95,7 +98,7 @@ void Baseband::addTone(const Tone& tone, size_t frames, double startSeconds) {
 void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
     const size_t frames = interleaved.size() / 2;
     const double startSeconds = seconds();
-    const double span = static_cast<double>(frames) / kSampleRate;
+    const double span = static_cast<double>(frames) / rate_;
     const double dc = kFullScale * amplitudeOf(scene_.dcOffsetDbfs);
     i_.assign(frames, dc);
     q_.assign(frames, dc);
@@ -115,11 +118,11 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
         const double hz = signal.frequencyHz + signal.driftHzPerSecond * startSeconds;
         for (const LoTone& tone : tones) {
             const double offset = hz - tone.hz;
-            if (lo.poweredDown || tone.gain == 0 || std::abs(offset) >= kBandHz)
+            if (lo.poweredDown || tone.gain == 0 || std::abs(offset) >= rate_ / 2)
                 continue;
             addTone({kFullScale * amplitudeOf(signal.levelDbfs) * tone.gain * attenuation,
-                     tone.sense * (signalCycles_[k] - tone.cycles),
-                     tone.sense * offset / kSampleRate, signal.keyingPeriodSeconds},
+                     tone.sense * (signalCycles_[k] - tone.cycles), tone.sense * offset / rate_,
+                     signal.keyingPeriodSeconds},
                     frames, startSeconds);
         }
         signalCycles_[k] = wrap(signalCycles_[k] + hz * span);

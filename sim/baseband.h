@@ -18,29 +18,29 @@ struct LoSetting {
     int attenuationDb = 0;
 };
 
-// The I/Q baseband of a scene behind the board's mixer, as the sound card records it.
+// The I/Q baseband of a scene behind the board's mixer, as the sound card records it (or, at
+// another rate, as an SDR samples it: without a DDS clock there is no image).
 //
 // The DDS output holds the wanted tone at f and its first image at clock - f, each at the
 // sinc(f / clock) level of a sampled output, the weaker relative to the stronger; the image's
 // phase turns the other way, so it mixes with the spectrum inverted. Every scene signal within
-// 24 kHz (the sound card's band) of either tone appears on I and Q. Signals are attenuated by
-// the attenuator; the noise floor and the DC offset, which arise behind it, are not. Phases run
+// half the rate (the sound card's 24 kHz) of either tone appears on I and Q. Signals are attenuated
+// by the attenuator; the noise floor and the DC offset, which arise behind it, are not. Phases run
 // on from one buffer to the next, the DDS phase included when its word changes. Time is the
 // count of frames recorded, so drift and keying follow the recording, not the wall clock.
 class Baseband {
   public:
     static constexpr int kSampleRate = 48000;
-    static constexpr double kBandHz = 24000;
     // The amplitude of a 0 dBFS sine.
     static constexpr double kFullScale = 32767;
 
-    explicit Baseband(Scene scene, uint64_t noiseSeed = 1);
+    explicit Baseband(Scene scene, uint64_t noiseSeed = 1, double sampleRate = kSampleRate);
 
     // Fills whole interleaved I/Q frames (I first) of 16-bit samples, clipped at full scale.
     void generate(const LoSetting& lo, std::span<int16_t> interleaved);
 
     // Seconds recorded so far.
-    double seconds() const { return static_cast<double>(frames_) / kSampleRate; }
+    double seconds() const { return static_cast<double>(frames_) / rate_; }
 
   private:
     struct Tone {
@@ -54,6 +54,7 @@ class Baseband {
     void addRange(const Tone& tone, size_t begin, size_t end);
 
     Scene scene_;
+    double rate_;
     NoiseSource noise_;
     std::vector<double> signalCycles_;  // RF phase of each signal, in cycles, 0..1
     double loCycles_ = 0;               // the DDS phase accumulator

@@ -3,7 +3,7 @@
 namespace sim {
 
 Receiver::Receiver(const Scene& scene, bool paced)
-    : paced_(paced), crystalHz_(scene.crystalHz), board_(scene.crystalHz), baseband_(scene) {}
+    : paced_(paced), crystalHz_(scene.crystalHz), ports_(scene.crystalHz), baseband_(scene) {}
 
 void Receiver::reset(const Scene& scene, bool paced) {
     std::lock_guard lock(mutex_);
@@ -11,7 +11,7 @@ void Receiver::reset(const Scene& scene, bool paced) {
     crystalHz_ = scene.crystalHz;
     plugged_ = true;
     delivering_ = true;
-    board_ = Board(scene.crystalHz);
+    ports_.powerUp(scene.crystalHz);
     baseband_ = Baseband(scene);
 }
 
@@ -20,40 +20,21 @@ bool Receiver::paced() const {
     return paced_;
 }
 
-void Receiver::attach(const std::shared_ptr<InputPipe>& pipe) {
+void Receiver::attach(const std::shared_ptr<receiver::InputPipe>& pipe) {
     std::lock_guard lock(mutex_);
-    std::erase_if(pipes_, [](const std::weak_ptr<InputPipe>& p) { return p.expired(); });
-    pipes_.push_back(pipe);
+    ports_.attach(pipe);
 }
 
 void Receiver::request(uint8_t code, uint8_t value) {
     std::lock_guard lock(mutex_);
-    switch (code) {
-        case kWritePort0:
-            board_.writePort(0, value);
-            return;
-        case kWritePort1:
-            board_.writePort(1, value);
-            return;
-        case kReadPort0:
-        case kReadPort1:
-            break;
-        default:
-            return;
-    }
-    // Report ID 0; the port's value in byte 2.
-    InputPipe::Report answer{};
-    answer[2] = board_.readPort(code == kReadPort0 ? 0 : 1);
-    for (const std::weak_ptr<InputPipe>& handle : pipes_) {
-        if (const std::shared_ptr<InputPipe> pipe = handle.lock())
-            pipe->deliver(answer);
-    }
+    ports_.request(code, value);
 }
 
 LoSetting Receiver::loSetting() const {
     std::lock_guard lock(mutex_);
-    return {board_.outputHz(), board_.clockHz(), board_.phaseCycles(), board_.poweredDown(),
-            board_.attenuationDb()};
+    const receiver::Board& board = ports_.board();
+    return {board.outputHz(), board.clockHz(), board.phaseCycles(), board.poweredDown(),
+            board.attenuationDb()};
 }
 
 void Receiver::record(const LoSetting& lo, std::span<int16_t> interleaved) {
@@ -63,8 +44,9 @@ void Receiver::record(const LoSetting& lo, std::span<int16_t> interleaved) {
 
 BoardState Receiver::boardState() const {
     std::lock_guard lock(mutex_);
-    return {board_.readPort(0), board_.readPort(1), board_.controlByte(),  board_.tuningWord(),
-            board_.clockHz(),   board_.outputHz(),  board_.attenuationDb()};
+    const receiver::Board& board = ports_.board();
+    return {board.readPort(0), board.readPort(1), board.controlByte(),  board.tuningWord(),
+            board.clockHz(),   board.outputHz(),  board.attenuationDb()};
 }
 
 void Receiver::setPlugged(bool plugged) {
@@ -74,7 +56,7 @@ void Receiver::setPlugged(bool plugged) {
     plugged_ = plugged;
     if (plugged) {
         ++connection_;
-        board_ = Board(crystalHz_);
+        ports_.powerUp(crystalHz_);
     }
 }
 

@@ -6,19 +6,15 @@
 #include <vector>
 
 #include "baseband.h"
-#include "board.h"
-#include "input_pipe.h"
+#include "receiver/board_ports.h"
 #include "simulation.h"
 
 namespace sim {
 
 // The one simulated receiver of a process: the board, which the HID transport drives, and the
 // RF world behind its mixer, which the sound card records. Safe to use from several threads.
-class Receiver {
+class Receiver : public receiver::BoardHost {
   public:
-    // The board's request codes, as the USB control sends them.
-    enum Request : uint8_t { kWritePort0 = 1, kWritePort1 = 2, kReadPort0 = 3, kReadPort1 = 4 };
-
     Receiver(const Scene& scene, bool paced);
 
     // A new scene and pacing on a board just powered up. Open handles stay open.
@@ -27,9 +23,9 @@ class Receiver {
 
     // One output report's request. A port read is answered with an input report that reaches
     // every open handle; an unknown code is ignored.
-    void request(uint8_t code, uint8_t value);
+    void request(uint8_t code, uint8_t value) override;
     // Lets a handle receive the board's input reports for as long as it holds the pipe.
-    void attach(const std::shared_ptr<InputPipe>& pipe);
+    void attach(const std::shared_ptr<receiver::InputPipe>& pipe) override;
 
     // What the mixer hears of the board now.
     LoSetting loSetting() const;
@@ -42,8 +38,8 @@ class Receiver {
     // and its handles fail; plugged back in, it powers up afresh and only handles opened since
     // reach it. Each plugging in counts one connection.
     void setPlugged(bool plugged);
-    bool plugged() const;
-    uint64_t connection() const;
+    bool plugged() const override;
+    uint64_t connection() const override;
     // The sound card's input, for tests of a sound input that stops delivering.
     void setDelivering(bool delivering);
     bool delivering() const;
@@ -55,9 +51,8 @@ class Receiver {
     bool plugged_ = true;
     uint64_t connection_ = 0;
     bool delivering_ = true;
-    Board board_;
+    receiver::BoardPorts ports_;
     Baseband baseband_;
-    std::vector<std::weak_ptr<InputPipe>> pipes_;
 };
 
 }  // namespace sim

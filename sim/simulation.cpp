@@ -4,7 +4,7 @@
 
 #include "hid/transport_factory.h"
 #include "receiver.h"
-#include "simulated_transport.h"
+#include "receiver/board_transport.h"
 #include "sound_card.h"
 
 namespace sim {
@@ -39,7 +39,7 @@ void startSimulation(const Scene& scene, bool paced) {
     }
     r.receiver = std::make_shared<Receiver>(scene, paced);
     hid::registerTransport(kTransportName, [receiver = r.receiver] {
-        return std::make_unique<SimulatedTransport>(receiver);
+        return std::make_unique<receiver::BoardTransport>(receiver);
     });
 }
 

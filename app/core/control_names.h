@@ -125,6 +125,7 @@ inline constexpr const char menuLoadFile[] = "menuLoadFile";
 inline constexpr const char menuMisc[] = "menuMisc";
 inline constexpr const char menuRemote[] = "menuRemote";
 inline constexpr const char menuSaveChartPng[] = "menuSaveChartPng";
+inline constexpr const char menuSoundInput[] = "menuSoundInput";
 inline constexpr const char menuSaveFile[] = "menuSaveFile";
 inline constexpr const char menuSaveWaterfallPng[] = "menuSaveWaterfallPng";
 inline constexpr const char menuSaveWindowPng[] = "menuSaveWindowPng";

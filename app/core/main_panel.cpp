@@ -28,6 +28,8 @@ void addMenus(PanelBuilder& window) {
     misc.menuItem(names::menuClipBoardWaterfall, "Waterfall To Clipboard");
     // Checked while the window serves rigctl clients (bound by the view, which owns the socket).
     misc.menuItem(names::menuRemote, "Remote Control");
+    // The sound card the board's I/Q arrives on (bound by the view, which asks for it).
+    misc.menuItem(names::menuSoundInput, "Sound Input...");
 
     PanelBuilder help = window.menu(names::menuHelpMain, "Help");
     help.menuItem(names::menuHelp, "Help");

@@ -18,6 +18,7 @@
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
+#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "raster/png_file.h"
 #include "sim/simulation.h"
@@ -95,8 +96,20 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         return usageError("cannot write " + options.png + ": " + reason);
 
     std::string hardware(hid::kHidTransport);
-    SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
-    if (options.demo) {
+    SoundInputFactory soundInput = [device = options.audioDevice.empty() ? "default"
+                                                                         : options.audioDevice] {
+        return audio::makeAlsaSoundInput(device);
+    };
+    std::optional<SdrSession> sdr;
+    if (!options.soapy.empty()) {
+        try {
+            sdr.emplace(options.soapy, options.settle);
+        } catch (const soapy::DeviceError& e) {
+            return usageError(e.what());
+        }
+        hardware = SdrSession::kHardware;
+        soundInput = sdr->soundInput();
+    } else if (options.demo) {
         try {
             // Nobody watches a log made on the simulated receiver: it runs as fast as it can.
             sim::startSimulation(
@@ -118,11 +131,15 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         setup.controlsFolder = folders.controls;
         setup.soundInput = std::move(soundInput);
         setup.hardware = hardware;
+        setup.startUp = false;
         instrument = std::make_unique<Instrument>(host, std::move(setup));
     } catch (const automation::LoadError& e) {
         std::cerr << "velmora sweep: the controls could not be loaded: " << e.what() << '\n';
         return kExitFault;
     }
+    if (sdr)
+        sdr->attach(*instrument, host);
+    instrument->startUp();
 
     const SpanInfo* span = wideSpanNamed(options.span, instrument->panel());
     if (span == nullptr)

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "logging/frequency_text.h"
+#include "logging/sdr_session.h"
 #include "text/excerpt.h"
 
 namespace velmora::logging {
@@ -20,13 +21,17 @@ double frequencyOf(const std::string& text, const char* what) {
 }  // namespace
 
 std::string sweepUsage() {
-    return "usage: velmora sweep [--demo [--scene FILE]] --range LOW:HIGH [--span NAME]\n"
+    return "usage: velmora sweep [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
+           "                      --audio-device NAME] --range LOW:HIGH [--span NAME]\n"
            "                     [--interval TIME] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
            "layout, until the count or duration is reached or Ctrl-C (docs/band-logging.md).\n"
            "  --demo            the simulated receiver instead of the board and sound card\n"
            "  --scene FILE      the signals of the simulated receiver (default: a built-in scene)\n"
+           "  --soapy ARGS      a SoapySDR device as the receiver (docs/sdr-receivers.md)\n"
+           "  --settle MS       the SDR's settling time after a retune (default 5)\n"
+           "  --audio-device NAME  the ALSA capture device of the board's I/Q\n"
            "  --range LOW:HIGH  the band, in Hz or with k, M or G (1M:30M)\n"
            "  --span NAME       the span of each sweep: 12.2M (the default), 6.14M, 3.07M,\n"
            "                    1.53M, 768k, 384k or 192k\n"
@@ -59,6 +64,16 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             options.demo = true;
         } else if (option == "--scene") {
             options.sceneFile = value();
+        } else if (option == "--soapy") {
+            options.soapy = value();
+            if (options.soapy.empty())
+                throw SweepOptionError("--soapy needs SoapySDR device arguments");
+        } else if (option == "--settle") {
+            options.settle = parseSettle(value());
+            if (!options.settle)
+                throw SweepOptionError(kSettleRule);
+        } else if (option == "--audio-device") {
+            options.audioDevice = value();
         } else if (option == "--range") {
             const std::string& range = value();
             const size_t colon = range.find(':');
@@ -103,6 +118,10 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--count and --duration exclude each other");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
+    if (const std::string conflict = receiverOptionsConflict(
+            options.demo, options.soapy, options.settle.has_value(), options.audioDevice);
+        !conflict.empty())
+        throw SweepOptionError(conflict);
     return options;
 }
 

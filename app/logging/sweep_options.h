@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,9 @@ namespace velmora::logging {
 struct SweepOptions {
     bool demo = false;
     std::string sceneFile;
+    std::string soapy;  // SoapySDR device arguments: an SDR as the receiver
+    std::optional<std::chrono::microseconds> settle;
+    std::string audioDevice;  // the ALSA capture PCM; empty: "default"
     double lowHz = 0;
     double highHz = 0;
     std::string span = "12.2M";  // a wide span by its caption, blanks and case aside

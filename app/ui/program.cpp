@@ -9,22 +9,24 @@
 #include <iostream>
 #include <optional>
 
-#include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/main_panel.h"
 #include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
+#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
+#include "ui/devices_command.h"
 #include "ui/library_messages.h"
 #include "ui/main_window_view.h"
 #include "ui/remote_service.h"
 #include "ui/script/demo_script.h"
 #include "ui/script/qt_script_platform.h"
 #include "ui/script/script_runner.h"
+#include "ui/sound_input_choice.h"
 
 namespace velmora::ui {
 
@@ -82,6 +84,17 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         return script::kExitInvalid;
     }
 
+    // The SDR is looked for before any window opens, so that a wrong argument ends here.
+    std::optional<logging::SdrSession> sdr;
+    if (!options.soapy.empty()) {
+        try {
+            sdr.emplace(options.soapy, options.settle);
+        } catch (const soapy::DeviceError& e) {
+            std::cerr << "velmora: " << e.what() << '\n';
+            return 2;
+        }
+    }
+
     if (options.headless || !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own options are its whole command line; Qt sees only the program name.
@@ -95,12 +108,15 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     const ProgramFolders folders =
         programFolders(QCoreApplication::applicationDirPath().toStdString());
     std::string hardware(hid::kHidTransport);
-    SoundInputFactory soundInput = [] { return audio::makeAlsaSoundInput(); };
+    SoundInputFactory soundInput;
     if (scene) {
         // Offscreen nobody watches: the passes run as fast as they can be made.
         sim::startSimulation(*scene, !headless);
         hardware = sim::kTransportName;
         soundInput = [] { return sim::makeSoundInput(); };
+    } else if (sdr) {
+        hardware = logging::SdrSession::kHardware;
+        soundInput = sdr->soundInput();
     }
 
     QtHost host(!headless);
@@ -113,12 +129,17 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     QtScriptPlatform scriptPlatform(host);
     script::ScriptSession session(panel, scriptPlatform, std::cout);
     WindowHost& logicHost = script ? static_cast<WindowHost&>(session) : host;
+    // The sound card's device is chosen by the window's own menu too, so its input is made
+    // from that choice when no other receiver gives one.
+    std::optional<SoundInputChoice> soundCard;
     std::unique_ptr<Instrument> instrument;
     try {
         InstrumentSetup setup;
         setup.programFolder = folders.settings;
         setup.controlsFolder = folders.controls;
-        setup.soundInput = std::move(soundInput);
+        setup.soundInput = soundInput
+                               ? std::move(soundInput)
+                               : SoundInputFactory([&soundCard] { return soundCard->factory()(); });
         setup.hardware = hardware;
         setup.panel = std::move(madePanel);
         setup.startUp = false;
@@ -133,9 +154,20 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         return 1;
     }
     Instrument& logic = *instrument;
+    ProgramSettings settings;
+    soundCard.emplace(logic.context(), settings, options.audioDevice,
+                      script ? SoundInputChoice::Chooser([&session](const auto&, const auto&) {
+                          return session.saveFileDialog("Sound Input", "");
+                      })
+                             : SoundInputChoice::Chooser(chooseInDialog),
+                      !scene && !sdr);
+    if (sdr)
+        sdr->attach(logic, logicHost);
     MainWindowView view(panel, logic, *logic.loadedControls(), host);
     if (scene)
         view.setTitleNote(QStringLiteral("simulated receiver"));
+    else if (sdr)
+        view.setTitleNote(QString::fromStdString("SDR " + options.soapy));
     // What a request asks to run later runs from the event loop, after its answer has gone out.
     RemoteService remote(logic, [&view](std::string control, std::function<void()> action) {
         QTimer::singleShot(0, &view,
@@ -186,6 +218,14 @@ constexpr ProgramCommand kCommands[] = {
          return logging::sweepCommand(args, programFolder());
      }},
     {"heatmap", "draw a band log as a PNG picture", logging::heatmapUsage, logging::heatmapCommand},
+    {"devices", "list the receivers the program can use, with the option for each",
+     [] {
+         return std::string(
+             "usage: velmora devices\n"
+             "Lists the simulated receiver, SoapySDR devices, USB boards and the\n"
+             "sound card's capture devices, each with the option that picks it.\n");
+     },
+     devicesCommand},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "logging/sdr_session.h"
 #include "text/excerpt.h"
 #include "ui/remote_service.h"
 
@@ -14,24 +15,29 @@ namespace {
 
 constexpr std::string_view kRemoteIs = "--remote=";
 
-// The file name of an option given as "--name FILE" or "--name=FILE", or nullopt when `args[i]`
-// is another option; moves `i` past the file name.
-std::optional<std::string> fileOption(const std::vector<std::string>& args, size_t& i,
-                                      const std::string& name) {
+// The value of an option given as "--name VALUE" or "--name=VALUE", or nullopt when `args[i]`
+// is another option; moves `i` past the value. `what` names the value in the message.
+std::optional<std::string> valueOption(const std::vector<std::string>& args, size_t& i,
+                                       const std::string& name, const char* what) {
     const std::string& arg = args[i];
-    std::string file;
+    std::string value;
     if (arg == name) {
         if (i + 1 == args.size())
-            throw OptionError(name + " needs a file name");
-        file = args[++i];
+            throw OptionError(name + " needs " + what);
+        value = args[++i];
     } else if (arg.rfind(name + "=", 0) == 0) {
-        file = arg.substr(name.size() + 1);
+        value = arg.substr(name.size() + 1);
     } else {
         return std::nullopt;
     }
-    if (file.empty())
-        throw OptionError(name + " needs a file name");
-    return file;
+    if (value.empty())
+        throw OptionError(name + " needs " + what);
+    return value;
+}
+
+std::optional<std::string> fileOption(const std::vector<std::string>& args, size_t& i,
+                                      const std::string& name) {
+    return valueOption(args, i, name, "a file name");
 }
 
 }  // namespace
@@ -50,6 +56,14 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             sceneGiven = true;
         } else if (auto script = fileOption(args, i, "--script")) {
             options.scriptFile = *script;
+        } else if (auto sdr = valueOption(args, i, "--soapy", "SoapySDR device arguments")) {
+            options.soapy = *sdr;
+        } else if (auto settle = valueOption(args, i, "--settle", "milliseconds")) {
+            options.settle = logging::parseSettle(*settle);
+            if (!options.settle)
+                throw OptionError(logging::kSettleRule);
+        } else if (auto pcm = valueOption(args, i, "--audio-device", "an ALSA device name")) {
+            options.audioDevice = *pcm;
         } else if (arg == "--remote" || arg.rfind(kRemoteIs, 0) == 0) {
             if (arg == "--remote" && i + 1 < args.size())
                 options.remote = args[++i];
@@ -65,6 +79,10 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (sceneGiven && !options.demo)
         throw OptionError("--scene describes the simulated receiver: use it with --demo");
+    if (const std::string conflict = logging::receiverOptionsConflict(
+            options.demo, options.soapy, options.settle.has_value(), options.audioDevice);
+        !conflict.empty())
+        throw OptionError(conflict);
     return options;
 }
 
@@ -95,12 +113,20 @@ constexpr std::string_view kCommonOptions =
 
 std::string usageText(std::span<const ProgramCommand> commands) {
     std::string text =
-        "usage: velmora [--demo [--scene FILE]] [--headless] [--script FILE]\n"
+        "usage: velmora [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
+        "                --audio-device NAME] [--headless] [--script FILE]\n"
         "               [--remote [ADDRESS:]PORT] [--verbose]\n"
         "       velmora COMMAND [OPTIONS]\n"
         "An RF spectrum analyzer: the window on the receiver board and the sound card.\n"
         "  --demo          run on the simulated receiver instead of the board and sound card\n"
         "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
+        "  --soapy ARGS    an SDR as the receiver, by its SoapySDR device arguments, for\n"
+        "                  example driver=rtlsdr or driver=remote,remote=HOST\n"
+        "                  (docs/sdr-receivers.md)\n"
+        "  --settle MS     the SDR's settling time after a retune (default 5 ms)\n"
+        "  --audio-device NAME\n"
+        "                  the ALSA capture device the board's I/Q arrives on (default: the\n"
+        "                  one chosen in Misc > Sound Input..., else \"default\")\n"
         "  --headless      no window on screen: run a few passes, save a picture of the\n"
         "                  window to a PNG file and say where (also when there is no display)\n"
         "  --script FILE   run the lines of FILE in the window, then exit (docs/scripting.md)\n"

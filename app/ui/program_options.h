@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,10 @@ struct ProgramOptions {
     bool headless = false;   // no window on screen: run the demo passes and save a picture
     std::string scriptFile;  // lines to run in the window, then exit; empty: none
     std::string remote;      // "[ADDRESS:]PORT" of the rigctl server to start; empty: none
+    std::string soapy;       // SoapySDR device arguments: an SDR as the receiver; empty: none
+    // The SDR's settling time after a retune; none: the receiver's default.
+    std::optional<std::chrono::microseconds> settle;
+    std::string audioDevice;  // the ALSA capture PCM; empty: the one remembered
 };
 
 // The options every command of the program takes, the window included, anywhere on its line.

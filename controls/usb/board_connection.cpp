@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/error.h"
+#include "hid/board_ids.h"
 
 namespace usb {
 
@@ -14,11 +15,6 @@ constexpr size_t kAnswerByte = 2;
 constexpr size_t kRequestBytes = 3;
 
 }  // namespace
-
-bool isAcceptedProduct(uint16_t productId) {
-    return productId == 1 || (productId >= 4 && productId <= 8) ||
-           (productId >= 16 && productId <= 20);
-}
 
 BoardConnection::BoardConnection(TransportSource source) : source_(std::move(source)) {}
 
@@ -53,8 +49,8 @@ bool BoardConnection::findDevice() {
         if (handle == hid::kInvalidHandle)
             continue;
         const auto attributes = transport_->attributes(handle);
-        if (attributes && attributes->vendorId == kVendorId &&
-            isAcceptedProduct(attributes->productId)) {
+        if (attributes && attributes->vendorId == hid::kBoardVendorId &&
+            hid::isBoardProduct(attributes->productId)) {
             devPath_ = path;
             writeHandle_ = handle;
             break;

@@ -11,10 +11,6 @@
 
 namespace usb {
 
-inline constexpr uint16_t kVendorId = 0x0CB2;
-// Product ids 1, 4 to 8 and 16 to 20 are the boards this control drives.
-bool isAcceptedProduct(uint16_t productId);
-
 // Request codes of an output report.
 enum RequestCode : uint8_t {
     kWritePort0 = 1,

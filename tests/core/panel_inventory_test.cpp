@@ -48,6 +48,7 @@ const std::vector<Expected> kMainWindow = {
     {"menuClipboardChart", K::MenuItem, "Chart To ClipBoard", "Misc"},
     {"menuClipBoardWaterfall", K::MenuItem, "Waterfall To Clipboard", "Misc"},
     {"menuRemote", K::MenuItem, "Remote Control", "Misc"},
+    {"menuSoundInput", K::MenuItem, "Sound Input...", "Misc"},
     {"menuHelp", K::MenuItem, "Help", "Help"},
     {"menuAbout", K::MenuItem, "About", "Help"},
     // Run control.

@@ -38,6 +38,13 @@ TEST(SweepOptions, TakesEveryOption) {
     EXPECT_EQ(o.count, 3);
     EXPECT_EQ(o.out, "-");
     EXPECT_EQ(o.png, "h.png");
+
+    const SweepOptions sdr = parseSweepOptions(
+        {"--soapy", "driver=rtlsdr,serial=01", "--settle", "12.5", "--range", "1M:30M"});
+    EXPECT_EQ(sdr.soapy, "driver=rtlsdr,serial=01");
+    EXPECT_EQ(sdr.settle, std::chrono::microseconds(12500));
+    EXPECT_EQ(parseSweepOptions({"--audio-device", "hw:1", "--range", "1M:30M"}).audioDevice,
+              "hw:1");
 }
 
 TEST(SweepOptions, RefusesWhatCannotBeUsed) {
@@ -52,6 +59,12 @@ TEST(SweepOptions, RefusesWhatCannotBeUsed) {
         {{"--range", "1M:30M", "--scene", "a.scene"}, "--scene needs --demo"},
         {{"--range", "1M:30M", "--out"}, "--out needs a value"},
         {{"--range", "1M:30M", "--loud"}, "unknown option --loud"},
+        {{"--range", "1M:30M", "--demo", "--soapy", "driver=rtlsdr"}, "give one of them"},
+        {{"--range", "1M:30M", "--soapy", ""}, "--soapy needs"},
+        {{"--range", "1M:30M", "--settle", "5"}, "use it with --soapy"},
+        {{"--range", "1M:30M", "--soapy", "driver=x", "--settle", "-1"}, "milliseconds"},
+        {{"--range", "1M:30M", "--soapy", "driver=x", "--settle", "5ms"}, "milliseconds"},
+        {{"--range", "1M:30M", "--demo", "--audio-device", "hw:1"}, "chooses the sound card"},
     };
     for (const auto& [args, expected] : cases) {
         try {

@@ -53,6 +53,28 @@ class ProgramOptionsTest : public QObject {
             << std::vector<std::string>{"--remote", "example.org:4532"};
         QTest::newRow("remote no address") << std::vector<std::string>{"--remote", ":4532"};
         QTest::newRow("remote not a port") << std::vector<std::string>{"--remote", "45x2"};
+        QTest::newRow("two receivers")
+            << std::vector<std::string>{"--demo", "--soapy", "driver=rtlsdr"};
+        QTest::newRow("soapy without arguments") << std::vector<std::string>{"--soapy"};
+        QTest::newRow("settle without soapy") << std::vector<std::string>{"--settle", "5"};
+        QTest::newRow("settle not milliseconds")
+            << std::vector<std::string>{"--soapy=driver=rtlsdr", "--settle", "fast"};
+        QTest::newRow("settle too long")
+            << std::vector<std::string>{"--soapy=driver=rtlsdr", "--settle=20000"};
+        QTest::newRow("sound card with the SDR")
+            << std::vector<std::string>{"--soapy", "driver=rtlsdr", "--audio-device", "hw:1"};
+    }
+
+    // An SDR by its SoapySDR arguments (which hold "="), its settling time, a sound card.
+    void parsesTheReceiverChoice() {
+        const ProgramOptions sdr =
+            parseOptions({"--soapy", "driver=remote,remote=10.0.0.2", "--settle=2.5"});
+        QCOMPARE(sdr.soapy, std::string("driver=remote,remote=10.0.0.2"));
+        QCOMPARE(sdr.settle, std::optional(std::chrono::microseconds(2500)));
+        QCOMPARE(parseOptions({"--soapy=driver=rtlsdr"}).soapy, std::string("driver=rtlsdr"));
+        QCOMPARE(parseOptions({"--audio-device", "hw:CARD=PCH,DEV=0"}).audioDevice,
+                 std::string("hw:CARD=PCH,DEV=0"));
+        QVERIFY(!parseOptions({}).settle);
     }
     void refusesWhatItDoesNotKnow() {
         QFETCH(std::vector<std::string>, args);

@@ -8,7 +8,7 @@
 
 #include "hid/transport.h"
 
-namespace sim {
+namespace receiver {
 
 // The input reports of one open handle on the board, as the platform queues them for it, and
 // the one read that may be outstanding on that handle.
@@ -37,4 +37,4 @@ class InputPipe {
     std::span<uint8_t> buffer_;
 };
 
-}  // namespace sim
+}  // namespace receiver

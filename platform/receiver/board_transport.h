@@ -4,22 +4,21 @@
 #include <memory>
 
 #include "hid/transport.h"
-#include "input_pipe.h"
-#include "receiver.h"
+#include "receiver/board_ports.h"
 
-namespace sim {
+namespace receiver {
 
-// The simulated board as the one HID interface of a machine: vendor 0x0CB2, product 1, input
+// A receiver's board as the one HID interface of a machine: vendor 0x0CB2, product 1, input
 // and output reports of 9 bytes with the report-ID byte. An output report carries a request
 // code in byte 1 and a value in byte 2; a port read is answered with an input report holding
 // the port's value in byte 2.
-class SimulatedTransport : public hid::Transport {
+class BoardTransport : public hid::Transport {
   public:
-    static constexpr const char* kPath = "sim:receiver-board";
+    static constexpr const char* kPath = "receiver:board";
     static constexpr uint16_t kVendorId = 0x0CB2;
     static constexpr uint16_t kProductId = 1;
 
-    explicit SimulatedTransport(std::shared_ptr<Receiver> receiver);
+    explicit BoardTransport(std::shared_ptr<BoardHost> host);
 
     std::vector<std::string> listInterfaces() override;
     hid::Handle open(const std::string& path, hid::OpenMode mode) override;
@@ -36,7 +35,7 @@ class SimulatedTransport : public hid::Transport {
     // The pipe of a handle that still reaches the board; nullptr once the board was unplugged.
     InputPipe* find(hid::Handle handle);
 
-    std::shared_ptr<Receiver> receiver_;
+    std::shared_ptr<BoardHost> host_;
     struct Open {
         std::shared_ptr<InputPipe> pipe;
         uint64_t connection;  // of the board when it was opened
@@ -45,4 +44,4 @@ class SimulatedTransport : public hid::Transport {
     hid::Handle nextHandle_ = 1;
 };
 
-}  // namespace sim
+}  // namespace receiver

@@ -1,6 +1,6 @@
-#include "board.h"
+#include "receiver/board.h"
 
-namespace sim {
+namespace receiver {
 
 namespace {
 
@@ -54,4 +54,4 @@ double Board::outputHz() const {
     return word_ * clockHz() / 4294967296.0;
 }
 
-}  // namespace sim
+}  // namespace receiver

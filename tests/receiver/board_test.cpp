@@ -1,10 +1,10 @@
-#include "sim/board.h"
+#include "receiver/board.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "port_sequences.h"
+#include "sim/port_sequences.h"
 
 namespace simtest {
 namespace {
@@ -14,7 +14,7 @@ class BoardTest : public ::testing::Test {
     PortWrite writer() {
         return [this](int port, uint8_t value) { board.writePort(port, value); };
     }
-    sim::Board board{125000000};
+    receiver::Board board{125000000};
 };
 
 struct DdsCase {

@@ -1,10 +1,11 @@
-#include "sim/simulated_transport.h"
+#include "receiver/board_transport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "port_sequences.h"
+#include "sim/port_sequences.h"
+#include "sim/receiver.h"
 
 namespace simtest {
 namespace {
@@ -18,22 +19,23 @@ Report request(uint8_t code, uint8_t value) {
     return report;
 }
 
-class SimulatedTransportTest : public ::testing::Test {
+class BoardTransportTest : public ::testing::Test {
   protected:
-    SimulatedTransportTest()
+    BoardTransportTest()
         : receiver(std::make_shared<sim::Receiver>(sim::Scene{}, false)), transport(receiver) {
-        writeHandle = transport.open(sim::SimulatedTransport::kPath, hid::OpenMode::Blocking);
-        readHandle = transport.open(sim::SimulatedTransport::kPath, hid::OpenMode::Overlapped);
+        writeHandle = transport.open(receiver::BoardTransport::kPath, hid::OpenMode::Blocking);
+        readHandle = transport.open(receiver::BoardTransport::kPath, hid::OpenMode::Overlapped);
     }
 
     std::shared_ptr<sim::Receiver> receiver;
-    sim::SimulatedTransport transport;
+    receiver::BoardTransport transport;
     hid::Handle writeHandle;
     hid::Handle readHandle;
 };
 
-TEST_F(SimulatedTransportTest, IsOneBoardWithTheUsbIdsAndNineByteReports) {
-    EXPECT_EQ(transport.listInterfaces(), std::vector<std::string>{sim::SimulatedTransport::kPath});
+TEST_F(BoardTransportTest, IsOneBoardWithTheUsbIdsAndNineByteReports) {
+    EXPECT_EQ(transport.listInterfaces(),
+              std::vector<std::string>{receiver::BoardTransport::kPath});
     const auto attributes = transport.attributes(writeHandle);
     ASSERT_TRUE(attributes);
     EXPECT_EQ(attributes->vendorId, 0x0CB2);
@@ -46,7 +48,7 @@ TEST_F(SimulatedTransportTest, IsOneBoardWithTheUsbIdsAndNineByteReports) {
     EXPECT_FALSE(transport.attributes(99));
 }
 
-TEST_F(SimulatedTransportTest, PortWritesReachTheBoard) {
+TEST_F(BoardTransportTest, PortWritesReachTheBoard) {
     loadDds(
         [&](int port, uint8_t value) {
             EXPECT_TRUE(transport.writeReport(writeHandle, request(port == 0 ? 1 : 2, value)));
@@ -58,7 +60,7 @@ TEST_F(SimulatedTransportTest, PortWritesReachTheBoard) {
     EXPECT_EQ(board.port1, 3);
 }
 
-TEST_F(SimulatedTransportTest, PortReadIsAnsweredWithAnInputReport) {
+TEST_F(BoardTransportTest, PortReadIsAnsweredWithAnInputReport) {
     transport.writeReport(writeHandle, request(1, 0xA5));
     transport.writeReport(writeHandle, request(2, 0x0B));
     for (auto [code, value] : {std::pair<uint8_t, uint8_t>{3, 0xA5}, {4, 0x0B}}) {
@@ -71,7 +73,7 @@ TEST_F(SimulatedTransportTest, PortReadIsAnsweredWithAnInputReport) {
     }
 }
 
-TEST_F(SimulatedTransportTest, ReadWaitingWhenTheAnswerComesGetsIt) {
+TEST_F(BoardTransportTest, ReadWaitingWhenTheAnswerComesGetsIt) {
     std::vector<uint8_t> buffer(9, 0);
     transport.startRead(readHandle, buffer);
     transport.writeReport(writeHandle, request(1, 42));
@@ -80,7 +82,7 @@ TEST_F(SimulatedTransportTest, ReadWaitingWhenTheAnswerComesGetsIt) {
     EXPECT_EQ(transport.wait(readHandle, 6000), hid::WaitResult::Done);
 }
 
-TEST_F(SimulatedTransportTest, ReadWithoutAnswerTimesOutAndCancelEndsIt) {
+TEST_F(BoardTransportTest, ReadWithoutAnswerTimesOutAndCancelEndsIt) {
     std::vector<uint8_t> buffer(9, 0);
     transport.startRead(readHandle, buffer);
     EXPECT_EQ(transport.wait(readHandle, 6000), hid::WaitResult::TimedOut);
@@ -92,10 +94,10 @@ TEST_F(SimulatedTransportTest, ReadWithoutAnswerTimesOutAndCancelEndsIt) {
     EXPECT_EQ(transport.wait(readHandle, 6000), hid::WaitResult::Failed);
 }
 
-TEST_F(SimulatedTransportTest, EveryOpenHandleGetsEachAnswer) {
-    sim::SimulatedTransport other(receiver);
+TEST_F(BoardTransportTest, EveryOpenHandleGetsEachAnswer) {
+    receiver::BoardTransport other(receiver);
     const hid::Handle otherHandle =
-        other.open(sim::SimulatedTransport::kPath, hid::OpenMode::Overlapped);
+        other.open(receiver::BoardTransport::kPath, hid::OpenMode::Overlapped);
     transport.writeReport(writeHandle, request(1, 7));
     transport.writeReport(writeHandle, request(3, 0));
     for (auto [t, h] :
@@ -107,7 +109,7 @@ TEST_F(SimulatedTransportTest, EveryOpenHandleGetsEachAnswer) {
     }
 }
 
-TEST_F(SimulatedTransportTest, MalformedReportsAndClosedHandlesAreRefused) {
+TEST_F(BoardTransportTest, MalformedReportsAndClosedHandlesAreRefused) {
     Report longer = request(1, 9);
     longer.push_back(0);
     Report numbered = request(1, 9);
@@ -122,20 +124,20 @@ TEST_F(SimulatedTransportTest, MalformedReportsAndClosedHandlesAreRefused) {
     EXPECT_EQ(receiver->boardState().port0, 0);
 }
 
-TEST_F(SimulatedTransportTest, UnpluggedBoardIsGoneAndComesBackAfreshOnNewHandles) {
+TEST_F(BoardTransportTest, UnpluggedBoardIsGoneAndComesBackAfreshOnNewHandles) {
     ASSERT_TRUE(transport.writeReport(writeHandle, request(1, 0x5A)));
     receiver->setPlugged(false);
     EXPECT_TRUE(transport.listInterfaces().empty());
     EXPECT_FALSE(transport.writeReport(writeHandle, request(1, 0x11)));
     EXPECT_FALSE(transport.attributes(writeHandle));
-    EXPECT_EQ(transport.open(sim::SimulatedTransport::kPath, hid::OpenMode::Blocking),
+    EXPECT_EQ(transport.open(receiver::BoardTransport::kPath, hid::OpenMode::Blocking),
               hid::kInvalidHandle);
 
     receiver->setPlugged(true);
     EXPECT_EQ(receiver->boardState().port0, 0) << "powered up afresh";
     EXPECT_FALSE(transport.writeReport(writeHandle, request(1, 0x22))) << "an old handle";
     const hid::Handle fresh =
-        transport.open(sim::SimulatedTransport::kPath, hid::OpenMode::Blocking);
+        transport.open(receiver::BoardTransport::kPath, hid::OpenMode::Blocking);
     ASSERT_NE(fresh, hid::kInvalidHandle);
     EXPECT_TRUE(transport.writeReport(fresh, request(1, 0x33)));
     EXPECT_EQ(receiver->boardState().port0, 0x33);

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim {
+namespace receiver {
 
 // The receiver board's two output ports and what hangs on them: the DDS (data bus on port 0,
 // word clock on port 1 bit 0, frequency update on bit 1) and the step attenuator (clock on
@@ -48,4 +48,4 @@ class Board {
     int attenuation_ = 0;
 };
 
-}  // namespace sim
+}  // namespace receiver

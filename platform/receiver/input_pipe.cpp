@@ -1,8 +1,8 @@
-#include "input_pipe.h"
+#include "receiver/input_pipe.h"
 
 #include <algorithm>
 
-namespace sim {
+namespace receiver {
 
 void InputPipe::fill(const Report& report) {
     std::copy_n(report.begin(), std::min(report.size(), buffer_.size()), buffer_.begin());
@@ -51,4 +51,4 @@ void InputPipe::cancel() {
     buffer_ = {};
 }
 
-}  // namespace sim
+}  // namespace receiver

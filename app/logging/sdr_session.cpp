@@ -1,0 +1,66 @@
+#include "logging/sdr_session.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/window_context.h"
+
+namespace velmora::logging {
+
+std::optional<std::chrono::microseconds> parseSettle(std::string_view text) {
+    double ms = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (error != std::errc() || end != text.data() + text.size() || !(ms >= 0 && ms <= 10000))
+        return std::nullopt;
+    return std::chrono::microseconds(std::llround(ms * 1000));
+}
+
+std::string receiverOptionsConflict(bool demo, const std::string& soapy, bool settle,
+                                    const std::string& audioDevice) {
+    if (demo && !soapy.empty())
+        return "--demo and --soapy each choose the receiver: give one of them";
+    if (settle && soapy.empty())
+        return "--settle is the SDR's settling time: use it with --soapy";
+    if (!audioDevice.empty() && (demo || !soapy.empty()))
+        return "--audio-device chooses the sound card, which --demo and --soapy do not use";
+    return {};
+}
+
+SdrSession::SdrSession(const soapy::Options& options) {
+    soapy::startReceiver(options);
+}
+
+SdrSession::SdrSession(const std::string& args, std::optional<std::chrono::microseconds> settle)
+    : SdrSession(settle ? soapy::Options{args, *settle} : soapy::Options{args}) {}
+
+SdrSession::~SdrSession() {
+    detach();
+    soapy::stopReceiver();
+}
+
+SoundInputFactory SdrSession::soundInput() const {
+    return [] { return soapy::makeSoundInput(); };
+}
+
+void SdrSession::attach(Instrument& instrument, WindowHost& host) {
+    const std::shared_ptr<soapy::SdrReceiver> sdr = soapy::runningReceiver();
+    if (!sdr)
+        return;
+    const StateRecord& st = instrument.st();
+    const OscillatorState& dds = instrument.oscillator().state();
+    sdr->setReference([&st, &dds] {
+        return receiver::Reference{static_cast<double>(st.DDScrystal), dds.LoInverted != 0};
+    });
+    sdr->setMessageSink([&host](const std::string& text) {
+        host.messageBox(text, kWindowTitle, MessageIcon::Exclamation);
+    });
+}
+
+void SdrSession::detach() {
+    if (const std::shared_ptr<soapy::SdrReceiver> sdr = soapy::runningReceiver()) {
+        sdr->setReference(nullptr);
+        sdr->setMessageSink(nullptr);
+    }
+}
+
+}  // namespace velmora::logging

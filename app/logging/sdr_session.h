@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/window_host.h"
+#include "instrument/instrument.h"
+#include "soapy/soapy.h"
+
+namespace velmora::logging {
+
+// The value of `--settle MS`, milliseconds from 0 to 10000 (fractions allowed); nullopt for a
+// text that is not one, which kSettleRule then explains.
+std::optional<std::chrono::microseconds> parseSettle(std::string_view text);
+inline constexpr const char* kSettleRule =
+    "--settle needs milliseconds from 0 to 10000, for example 20";
+
+// What is wrong with a choice of receiver options (--demo, --soapy, --settle, --audio-device),
+// for the window and for `velmora sweep` alike; empty when they go together.
+std::string receiverOptionsConflict(bool demo, const std::string& soapy, bool settle,
+                                    const std::string& audioDevice);
+
+// The SDR receiver of `velmora --soapy` and `velmora sweep --soapy`, for as long as it lives:
+// the device opened from the options, its board as the USB control's hardware and its stream
+// as the sound input. Attached to a window, it tunes to the LO that window's DDS clock settings
+// mean and tells the window's user what it cannot tune to.
+class SdrSession {
+  public:
+    // The USB control's hardware name for the SDR's board.
+    static constexpr const char* kHardware = soapy::kTransportName;
+
+    // The device of `--soapy args` with `--settle`, if given; soapy::DeviceError when no
+    // device matches or it cannot be used.
+    explicit SdrSession(const soapy::Options& options);
+    SdrSession(const std::string& args, std::optional<std::chrono::microseconds> settle);
+    ~SdrSession();
+    SdrSession(const SdrSession&) = delete;
+    SdrSession& operator=(const SdrSession&) = delete;
+
+    SoundInputFactory soundInput() const;
+    // Until the session ends, the SDR reads the instrument's crystal and folding and shows its
+    // messages through `host`; both must outlive the session or be detached with detach().
+    void attach(Instrument& instrument, WindowHost& host);
+    void detach();
+};
+
+}  // namespace velmora::logging

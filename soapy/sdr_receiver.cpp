@@ -1,0 +1,365 @@
+#include "sdr_receiver.h"
+
+#include <SoapySDR/Device.hpp>
+#include <SoapySDR/Errors.hpp>
+#include <SoapySDR/Formats.hpp>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "device_list.h"
+#include "numtext/numtext.h"
+#include "rate_choice.h"
+#include "receiver/iq_pcm.h"
+
+namespace soapy {
+
+namespace {
+
+// A read waits at most this long at a time, so that a capture keeps to its time limit.
+constexpr long kReadSliceUs = 100000;
+
+std::string hertz(double hz) {
+    return numtext::grouped(std::round(hz)) + " Hz";
+}
+
+std::string rangesText(const SoapySDR::RangeList& ranges) {
+    std::string text;
+    for (const SoapySDR::Range& range : ranges) {
+        if (!text.empty())
+            text += ", ";
+        text += numtext::grouped(std::round(range.minimum())) + " to " + hertz(range.maximum());
+    }
+    return text.empty() ? "none" : text;
+}
+
+bool within(const SoapySDR::RangeList& ranges, double hz) {
+    return std::any_of(ranges.begin(), ranges.end(), [hz](const SoapySDR::Range& range) {
+        return hz >= range.minimum() - 0.5 && hz <= range.maximum() + 0.5;
+    });
+}
+
+}  // namespace
+
+SdrReceiver::SdrReceiver(Options options) : options_(std::move(options)), ports_(125000000) {
+    std::lock_guard lock(mutex_);
+    // Nothing is tuned yet, so opening has nothing to tell.
+    openDevice();
+}
+
+SdrReceiver::~SdrReceiver() {
+    std::lock_guard lock(mutex_);
+    releaseDevice();
+}
+
+void SdrReceiver::setReference(ReferenceSource source) {
+    std::lock_guard lock(mutex_);
+    reference_ = std::move(source);
+}
+
+void SdrReceiver::setMessageSink(MessageSink sink) {
+    std::lock_guard lock(mutex_);
+    messages_ = std::move(sink);
+}
+
+SdrReceiver::Pending SdrReceiver::openDevice() {
+    const SoapySDR::Kwargs args = SoapySDR::KwargsFromString(options_.args);
+    if (SoapySDR::Device::enumerate(args).empty())
+        throw DeviceError(noDeviceMessage(options_.args));
+    try {
+        device_ = SoapySDR::Device::make(args);
+    } catch (const std::exception& e) {
+        throw DeviceError("the SoapySDR device \"" + options_.args +
+                          "\" could not be opened: " + e.what());
+    }
+    try {
+        if (device_->getNumChannels(SOAPY_SDR_RX) == 0)
+            throw DeviceError("it has no receive channel");
+        const std::optional<double> rate =
+            chooseDeviceRate(device_->getSampleRateRange(SOAPY_SDR_RX, 0));
+        if (!rate)
+            throw DeviceError("it offers no sample rate of 48000 Hz or more");
+        device_->setSampleRate(SOAPY_SDR_RX, 0, *rate);
+        rate_ = device_->getSampleRate(SOAPY_SDR_RX, 0);
+        changer_ = std::make_unique<receiver::RateChanger>(rate_);
+        if (device_->hasGainMode(SOAPY_SDR_RX, 0))
+            device_->setGainMode(SOAPY_SDR_RX, 0, false);
+        topGainDb_ = device_->getGainRange(SOAPY_SDR_RX, 0).maximum();
+    } catch (const std::exception& e) {
+        releaseDevice();
+        throw DeviceError("the SoapySDR device \"" + options_.args +
+                          "\" cannot be used: " + e.what());
+    }
+    // A device found again takes up the board's settings.
+    setAttenuation(attenuationDb_);
+    if (const std::optional<receiver::Tuning> tuning = tuned_) {
+        tuned_.reset();
+        return tune(*tuning);
+    }
+    return std::nullopt;
+}
+
+void SdrReceiver::endStream() {
+    if (device_ == nullptr || stream_ == nullptr)
+        return;
+    try {
+        if (active_)
+            device_->deactivateStream(stream_);
+        device_->closeStream(stream_);
+    } catch (const std::exception&) {
+    }
+    stream_ = nullptr;
+    active_ = false;
+    output_.clear();
+}
+
+void SdrReceiver::releaseDevice() {
+    if (device_ == nullptr)
+        return;
+    endStream();
+    try {
+        SoapySDR::Device::unmake(device_);
+    } catch (const std::exception&) {
+    }
+    device_ = nullptr;
+}
+
+void SdrReceiver::attach(const std::shared_ptr<receiver::InputPipe>& pipe) {
+    std::lock_guard lock(mutex_);
+    ports_.attach(pipe);
+}
+
+void SdrReceiver::request(uint8_t code, uint8_t value) {
+    Pending message;
+    MessageSink sink;
+    {
+        std::lock_guard lock(mutex_);
+        ports_.request(code, value);
+        if (code == receiver::BoardPorts::kWritePort1)
+            message = applyBoard();
+        sink = messages_;
+    }
+    deliver(sink, message);
+}
+
+SdrReceiver::Pending SdrReceiver::applyBoard() {
+    const receiver::Board& board = ports_.board();
+    Pending message;
+    const receiver::Reference reference = reference_ ? reference_() : receiver::Reference{};
+    const std::optional<receiver::Tuning> tuning = receiver::tuningOf(board, reference);
+    // The attenuator's clock is the frequency update, so the same word is applied again and
+    // again while it is set: only a new LO retunes.
+    if (tuning && tuning != decoded_) {
+        decoded_ = tuning;
+        message = tune(*tuning);
+    }
+    if (board.attenuationDb() != attenuationDb_)
+        setAttenuation(board.attenuationDb());
+    return message;
+}
+
+SdrReceiver::Pending SdrReceiver::tune(const receiver::Tuning& tuning) {
+    if (device_ == nullptr) {
+        tuned_ = tuning;
+        return std::nullopt;
+    }
+    const double hz = tuning.hz;
+    std::string refusal;
+    try {
+        const SoapySDR::RangeList ranges = device_->getFrequencyRange(SOAPY_SDR_RX, 0);
+        if (within(ranges, hz)) {
+            device_->setFrequency(SOAPY_SDR_RX, 0, hz);
+            tuned_ = tuning;
+            refused_.clear();
+            settle_ = true;
+            fresh_ = true;
+            return std::nullopt;
+        }
+        refusal = "its range is " + rangesText(ranges);
+    } catch (const std::exception& e) {
+        refusal = e.what();
+    }
+    // Told once, however often the same LO is asked for again.
+    const std::string key = hertz(hz);
+    if (key == refused_)
+        return std::nullopt;
+    refused_ = key;
+    return "The SDR cannot tune to " + key + ": " + refusal + ". It stays at " +
+           (tuned_ ? hertz(tuned_->hz) : std::string("the frequency it had")) + ".";
+}
+
+void SdrReceiver::setAttenuation(int db) {
+    attenuationDb_ = db;
+    digitalGain_ = static_cast<float>(std::pow(10.0, -db / 20.0));
+    if (device_ == nullptr)
+        return;
+    try {
+        const SoapySDR::Range gains = device_->getGainRange(SOAPY_SDR_RX, 0);
+        device_->setGain(SOAPY_SDR_RX, 0,
+                         std::clamp(topGainDb_ - db, gains.minimum(), gains.maximum()));
+        // What the device's gain steps and range did not take is taken from the samples, so
+        // that the level falls by exactly the setting.
+        const double rest = db - (topGainDb_ - device_->getGain(SOAPY_SDR_RX, 0));
+        digitalGain_ = static_cast<float>(std::pow(10.0, -rest / 20.0));
+    } catch (const std::exception& e) {
+        std::cerr << "velmora: the SDR's gain could not be set: " << e.what() << '\n';
+    }
+}
+
+bool SdrReceiver::openStream(std::string& error) {
+    Pending message;
+    MessageSink sink;
+    {
+        std::lock_guard lock(mutex_);
+        sink = messages_;
+        try {
+            if (device_ == nullptr)
+                message = openDevice();
+            if (stream_ == nullptr) {
+                // The device arguments reach the stream too, for the keys a driver reads there
+                // (an RTL-SDR's bufflen, for example).
+                stream_ = device_->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32, {0},
+                                               SoapySDR::KwargsFromString(options_.args));
+                mtu_ = std::max<size_t>(device_->getStreamMTU(stream_), 1024);
+            }
+        } catch (const std::exception& e) {
+            error = e.what();
+            releaseDevice();
+            return false;
+        }
+        fresh_ = true;
+        settle_ = true;
+    }
+    deliver(sink, message);
+    return true;
+}
+
+void SdrReceiver::startStream() {
+    std::lock_guard lock(mutex_);
+    if (stream_ == nullptr || active_)
+        return;
+    try {
+        active_ = device_->activateStream(stream_) == 0;
+    } catch (const std::exception&) {
+        // The capture tries again, and says why when that fails too.
+        active_ = false;
+    }
+    fresh_ = true;
+}
+
+void SdrReceiver::resetStream() {
+    std::lock_guard lock(mutex_);
+    // What the device holds is dropped at the next capture, which then starts afresh.
+    output_.clear();
+    fresh_ = true;
+}
+
+void SdrReceiver::closeStream() {
+    std::lock_guard lock(mutex_);
+    endStream();
+}
+
+void SdrReceiver::drain() {
+    input_.resize(mtu_);
+    void* buffers[] = {input_.data()};
+    const auto limit = static_cast<size_t>(rate_);
+    for (size_t drained = 0; drained < limit;) {
+        int flags = 0;
+        long long timeNs = 0;
+        // An overflow has dropped what the device held already.
+        const int got = device_->readStream(stream_, buffers, mtu_, flags, timeNs, 0);
+        if (got <= 0)
+            return;
+        drained += static_cast<size_t>(got);
+    }
+}
+
+void SdrReceiver::restart(size_t skip) {
+    changer_->reset();
+    output_.clear();
+    skip_ = skip + changer_->warmUpInput();
+}
+
+audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
+                                          std::chrono::milliseconds timeout, std::string& error) {
+    std::fill(interleaved.begin(), interleaved.end(), int16_t{0});
+    const size_t frames = interleaved.size() / 2;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::lock_guard lock(mutex_);
+    if (device_ == nullptr || stream_ == nullptr) {
+        error = "the SDR is not open";
+        return audio::CaptureResult::Failed;
+    }
+    try {
+        if (!active_ && device_->activateStream(stream_) == 0) {
+            active_ = true;
+            fresh_ = true;
+        }
+        input_.resize(mtu_);
+        void* buffers[] = {input_.data()};
+        while (output_.size() < frames) {
+            if (fresh_) {
+                drain();
+                // After a retune: the transfer under way when the tuner moved, and the
+                // tuner's settling.
+                const auto settleSamples =
+                    settle_
+                        ? mtu_ + static_cast<size_t>(std::ceil(
+                                     rate_ * static_cast<double>(options_.settle.count()) / 1e6))
+                        : 0;
+                restart(settleSamples);
+                fresh_ = false;
+                settle_ = false;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return audio::CaptureResult::TimedOut;
+            int flags = 0;
+            long long timeNs = 0;
+            const int got = device_->readStream(stream_, buffers, mtu_, flags, timeNs,
+                                                std::min<long>(left.count(), kReadSliceUs));
+            if (got == SOAPY_SDR_TIMEOUT || got == 0)
+                continue;
+            if (got == SOAPY_SDR_OVERFLOW) {
+                // Samples were lost: the capture starts over on the ones that follow.
+                restart(0);
+                continue;
+            }
+            if (got < 0) {
+                error = "the SDR \"" + options_.args + "\" stopped delivering (" +
+                        SoapySDR::errToStr(got) + ")";
+                releaseDevice();
+                return audio::CaptureResult::Failed;
+            }
+            std::span<const std::complex<float>> fresh(input_.data(), static_cast<size_t>(got));
+            const size_t dropped = std::min(skip_, fresh.size());
+            skip_ -= dropped;
+            changer_->process(fresh.subspan(dropped), output_);
+        }
+    } catch (const std::exception& e) {
+        error = "the SDR \"" + options_.args + "\" failed: " + e.what();
+        releaseDevice();
+        return audio::CaptureResult::Failed;
+    }
+    receiver::toPcm(std::span(output_).first(frames), digitalGain_, tuned_ && tuned_->inverted,
+                    interleaved);
+    output_.erase(output_.begin(), output_.begin() + static_cast<ptrdiff_t>(frames));
+    return audio::CaptureResult::Done;
+}
+
+std::optional<double> SdrReceiver::tunedHz() const {
+    std::lock_guard lock(mutex_);
+    return tuned_ ? std::optional(tuned_->hz) : std::nullopt;
+}
+
+void SdrReceiver::deliver(const MessageSink& sink, const Pending& message) {
+    if (!message)
+        return;
+    if (sink)
+        sink(*message);
+    else
+        std::cerr << "velmora: " << *message << '\n';
+}
+
+}  // namespace soapy
