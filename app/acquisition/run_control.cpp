@@ -84,7 +84,9 @@ void Acquisition::runPasses() {
             // No pass is under way (the input did not open): wait for the user, don't spin.
             ctx_.host.waitForEvents(20);
         }
-        if (as.CapDone) {
+        // A Stop (or a loaded file) handled in this turn of events ends the run here: another
+        // pass would reopen the input and overwrite what is shown.
+        if (as.CapDone && st.RunFlag == 1) {
             as.CapDone = 0;
             btnStart_Click();
         }

@@ -82,6 +82,19 @@ TEST_F(MainWindowTest, RunLoopsUntilStopPressedDuringAPass) {
     EXPECT_EQ(sound->closeCount, 1);
 }
 
+// The loop's own turns of events are the odd ones: a Stop there ends the run before another
+// pass, with the input closed.
+TEST_F(MainWindowTest, StopInTheLoopsOwnTurnOfEventsStartsNoFurtherPass) {
+    load();
+    host.atEventTurn(3, [this] { panel->click("btnStop"); });
+    panel->click("Command25");
+
+    EXPECT_EQ(st().RunFlag, 0);
+    EXPECT_EQ(chartTraces(), 1);
+    EXPECT_EQ(sound->openCount, 1);
+    EXPECT_EQ(sound->closeCount, 1);
+}
+
 TEST_F(MainWindowTest, RunWithoutInputWaitsForStopWithoutSpinning) {
     load();
     sound->opens = false;
