@@ -19,14 +19,14 @@ Acquisition::~Acquisition() {
 }
 
 void Acquisition::bind(Bindings& bindings) {
-    bindings.click("btnStart", [this] { btnStart_Click(); });
-    bindings.click("btnStop", [this] { btnStop_Click(); });
-    bindings.click("Command25", [this] { Command25_Click(); });
-    bindings.click("Command24", [this] { Command24_Click(); });
-    bindings.click("cmdExit", [this] { cmdExit_Click(); });
-    bindings.click("menuHahn", [this] { menuHahn_Click(); });
-    bindings.click("menuBlackman", [this] { menuBlackman_Click(); });
-    bindings.click("menuBlackHarris", [this] { menuBlackHarris_Click(); });
+    bindings.click(names::btnStart, [this] { btnStart_Click(); });
+    bindings.click(names::btnStop, [this] { btnStop_Click(); });
+    bindings.click(names::Command25, [this] { Command25_Click(); });
+    bindings.click(names::Command24, [this] { Command24_Click(); });
+    bindings.click(names::cmdExit, [this] { cmdExit_Click(); });
+    bindings.click(names::menuHahn, [this] { menuHahn_Click(); });
+    bindings.click(names::menuBlackman, [this] { menuBlackman_Click(); });
+    bindings.click(names::menuBlackHarris, [this] { menuBlackHarris_Click(); });
     // The narrow spans' processing states, one capture each.
     const SpanInfo& span24 = span(names::Option6);
     bindings.states(span24.firstState, span24.firstState, [this, &span24] { state24(span24); });

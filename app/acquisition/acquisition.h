@@ -121,7 +121,6 @@ class Acquisition : public PassRunner {
     // A narrow span's finished trace: to the sinks, then the Start and End labels. The peak
     // readout counts from `readoutStartHz`, the Start label as it was when the peak was found.
     void showNarrowTrace(const SpanInfo& span, int peakPoint, double readoutStartHz);
-    double startLabelHz() const;
     void writeStartLabel();
     void writeEndLabel(int width);
     void state24(const SpanInfo& span);

@@ -8,7 +8,7 @@
 namespace velmora {
 
 void Acquisition::openWave() {
-    st.SampleRate = 48000;
+    st.SampleRate = kCaptureRate;
     waveIn_ = soundInputFactory_ ? soundInputFactory_() : nullptr;
     if (waveIn_ && waveIn_->open(st.SampleRate)) {
         as.WaveRc = 0;

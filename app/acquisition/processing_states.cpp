@@ -127,7 +127,7 @@ void Acquisition::stateSegments(const SpanInfo& span) {
         st.CalState = static_cast<StateRecord::Integer>(st.CalState + 1);
         return;
     }
-    showNarrowTrace(span, peakSearch(), startLabelHz());
+    showNarrowTrace(span, peakSearch(), readStartLabel(panel_));
     st.CalState = static_cast<StateRecord::Integer>(span.firstState);
 }
 

@@ -28,7 +28,7 @@ void Acquisition::stop() {
 
 void Acquisition::btnStart_Click() {
     if (as.hWaveIn == 0) {
-        st.SampleRate = 48000;
+        st.SampleRate = kCaptureRate;
         openWave();
         if (as.hWaveIn == 0) {
             ctx_.host.messageBox("Wave input device did not open!", "Darn!",

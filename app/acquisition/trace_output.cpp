@@ -10,9 +10,7 @@ namespace velmora {
 namespace {
 
 // The rate the narrow spans' peak readout counts with, whatever the input runs at.
-constexpr int kReadoutRate = 48000;
-// The rate a trace's points are spaced by before the input was first opened.
-constexpr int kCaptureRate = 48000;
+constexpr int kReadoutRate = kCaptureRate;
 
 }  // namespace
 
@@ -31,8 +29,7 @@ void Acquisition::showNarrowTrace(const SpanInfo& span, int peakPoint, double re
     trace.kind = TraceKind::Pass;
     std::copy_n(as.Disp.begin(), Trace::kPoints, trace.levels.begin());
     trace.startHz = readLo(panel_).value_or(0);
-    const int rate = st.SampleRate != 0 ? st.SampleRate : kCaptureRate;
-    trace.hertzPerPoint = static_cast<double>(span.rateFactor) * rate / 1024;
+    trace.hertzPerPoint = static_cast<double>(span.rateFactor) * st.captureRate() / 1024;
     trace.span = &span;
     trace.hasPeak = true;
     trace.peakPoint = peakPoint;
@@ -45,18 +42,12 @@ void Acquisition::showNarrowTrace(const SpanInfo& span, int peakPoint, double re
     writeEndLabel(span.endWidthHz);
 }
 
-// The readouts count from the number in the Start label; a label that holds no number (an LO
-// text that was not a frequency) counts from 0.
-double Acquisition::startLabelHz() const {
-    return numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
-}
-
 void Acquisition::writeStartLabel() {
     panel_.setCaptionOf(names::Label15, panel_.text(names::Text2));
 }
 
 void Acquisition::writeEndLabel(int width) {
-    panel_.setCaptionOf(names::Label7, numtext::grouped(startLabelHz() + width));
+    panel_.setCaptionOf(names::Label7, numtext::grouped(readStartLabel(panel_) + width));
 }
 
 }  // namespace velmora

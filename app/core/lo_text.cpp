@@ -17,6 +17,10 @@ std::optional<double> readLo(const PanelModel& panel) {
     return readLoText(panel.text(names::Text2));
 }
 
+double readStartLabel(const PanelModel& panel) {
+    return numtext::parseNumber(panel.captionOf(names::Label15)).value_or(0);
+}
+
 std::string loTextError(std::string_view text) {
     return "The LO frequency " + text::excerpt(text) + " is not a number.";
 }

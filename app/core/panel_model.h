@@ -29,9 +29,9 @@ struct PanelControl {
     int value = 0;        // check box 0 / 1; option button 0 / 1 (selected)
     bool enabled = true;
     bool visible = true;
-    bool checked = false;    // menu items
-    std::string container;   // the frame or menu that holds it; "" for the window itself
-    std::string group;       // option buttons that select exclusively share a group
+    bool checked = false;   // menu items
+    std::string container;  // the frame or menu that holds it; "" for the window itself
+    std::string group;      // option buttons that select exclusively share a group
     std::string tooltip;
     bool hasPicture = false;  // a button that shows a picture (the step triangles)
 };
@@ -40,7 +40,7 @@ struct PanelControl {
 // menus with check marks, and the Click handlers bound to them. Handlers read and write this
 // model; a view shows it and turns user actions into click() calls.
 class PanelModel {
-public:
+  public:
     using Handler = std::function<void()>;
     using Listener = std::function<void(const PanelControl&)>;
 
@@ -93,7 +93,7 @@ public:
     // Runs the Click handler alone (a handler that calls another control's handler directly).
     void runClick(std::string_view name);
 
-private:
+  private:
     PanelControl& mutableControl(std::string_view name);
     void changed(const PanelControl& control);
 

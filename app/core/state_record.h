@@ -8,6 +8,9 @@
 
 namespace velmora {
 
+// The one rate the program opens the sound input with.
+inline constexpr int32_t kCaptureRate = 48000;
+
 // The module-level variables that two or more subsystems of the main window share. Integer =
 // int16_t, Long = int32_t, Single = float, Double = double; Boolean flags are Integers holding
 // -1 / 0. Arrays keep their declared inclusive bounds. What one subsystem alone uses lives in
@@ -31,6 +34,9 @@ struct StateRecord {
     // The sound input's rate: written by acquisition when it opens the input; read by the
     // cursor readout.
     Long SampleRate = 0;
+    // The rate traces are read at: the input's, or before it was first opened (a trace loaded
+    // from a file) the rate every trace is captured with.
+    Long captureRate() const { return SampleRate != 0 ? SampleRate : kCaptureRate; }
     // Display units per dB: written by start-up; read by every level conversion.
     Single dBscale = 0;
 

@@ -3,23 +3,15 @@
 
 #include "core/control_ids.h"
 #include "core/control_names.h"
+#include "core/lo_text.h"
 #include "core/spans.h"
 #include "display/display.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
 
-namespace {
-
-// The only rate the program opens the sound input with.
-constexpr int32_t kCaptureRate = 48000;
-
-}  // namespace
-
 std::optional<double> Display::columnOffsetHz(int32_t x) const {
-    // The rate is set when the input is first opened; a trace loaded from a file before any
-    // capture is still read at the rate it was captured with.
-    const int32_t rate = st.SampleRate != 0 ? st.SampleRate : kCaptureRate;
+    const int32_t rate = st.captureRate();
     for (const SpanInfo& span : spans()) {
         if (!panel_.isSelected(span.option))
             continue;
@@ -49,7 +41,7 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     if (!offsetHz)
         return;
     cursorColumn_ = x;
-    const double f = numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0) + *offsetHz;
+    const double f = readStartLabel(panel_) + *offsetHz;
     const float L =
         static_cast<float>(st.Shown.levels[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
     panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));

@@ -56,7 +56,7 @@ bool Display::holdsShown() const {
 double Display::traceStartHz() const {
     const SpanInfo* span = spanOfState(st.CalState);
     if (span != nullptr && span->isWide())
-        return numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
+        return readStartLabel(panel_);
     return readLo(panel_).value_or(0);
 }
 

@@ -1,5 +1,7 @@
 #include "files/files.h"
 
+#include "core/control_names.h"
+
 namespace velmora {
 
 Files::Files(WindowContext& context, Acquisition& acquisition, Oscillator& oscillator,
@@ -12,10 +14,10 @@ Files::Files(WindowContext& context, Acquisition& acquisition, Oscillator& oscil
       programFolder_(std::move(programFolder)) {}
 
 void Files::bind(Bindings& bindings) {
-    bindings.click("menuSaveFile", [this] { menuSaveFile_Click(); });
-    bindings.click("menuLoadFile", [this] { menuLoadFile_Click(); });
-    bindings.click("Command11", [this] { Command11_Click(); });
-    bindings.click("Command12", [this] { Command12_Click(); });
+    bindings.click(names::menuSaveFile, [this] { menuSaveFile_Click(); });
+    bindings.click(names::menuLoadFile, [this] { menuLoadFile_Click(); });
+    bindings.click(names::Command11, [this] { Command11_Click(); });
+    bindings.click(names::Command12, [this] { Command12_Click(); });
 }
 
 void Files::warn(const std::string& text) {

@@ -56,8 +56,7 @@ void Files::SaveFile1(const std::string& path) {
     const SpanInfo* span = spanOfOption(panel_.selectedInGroup(names::Frame1));
     if (!span)
         throw std::logic_error("no span is selected");
-    // A start label that holds no number counts from 0, as the readouts do.
-    const double startHz = numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
+    const double startHz = readStartLabel(panel_);
     const std::string content = files::spectrumCsv(*span, startHz, st.Shown.levels, st.dBscale);
     if (auto error = files::writeFileReplacing(path, content))
         warn("Cannot save " + path + ": " + *error + ".");

@@ -30,11 +30,11 @@ void DdsClockDialog::show() {
     if (!form_) {
         form_ = makeDdsClockPanel();
         Bindings bindings(*form_, ctx_.handlers, ctx_.states, ctx_.events);
-        bindings.click("Option1", [this] { Option1_Click(); });
-        bindings.click("op2x6", [this] { op2x6_Click(); });
-        bindings.click("op1x1", [this] { op1x1_Click(); });
-        bindings.click("cmdApply", [this] { cmdApply_Click(); });
-        bindings.click("cmdClose", [this] { cmdClose_Click(); });
+        bindings.click(names::ddsClock::Option1, [this] { Option1_Click(); });
+        bindings.click(names::ddsClock::op2x6, [this] { op2x6_Click(); });
+        bindings.click(names::ddsClock::op1x1, [this] { op1x1_Click(); });
+        bindings.click(names::ddsClock::cmdApply, [this] { cmdApply_Click(); });
+        bindings.click(names::ddsClock::cmdClose, [this] { cmdClose_Click(); });
         Form_Load();
     }
     ctx_.host.showDialog(*form_);

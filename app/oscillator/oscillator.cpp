@@ -12,10 +12,10 @@ Oscillator::Oscillator(WindowContext& context)
       ddsClock_(context, [this] { tune(); }) {}
 
 void Oscillator::bind(Bindings& bindings) {
-    bindings.click("Command20", [this] { Command20_Click(); });
-    bindings.click("Command21", [this] { Command21_Click(); });
-    bindings.click("Command22", [this] { Command22_Click(); });
-    bindings.click("menuDDS", [this] { menuDDS_Click(); });
+    bindings.click(names::Command20, [this] { Command20_Click(); });
+    bindings.click(names::Command21, [this] { Command21_Click(); });
+    bindings.click(names::Command22, [this] { Command22_Click(); });
+    bindings.click(names::menuDDS, [this] { menuDDS_Click(); });
     bindMemoriesAndSteps(bindings);
 }
 

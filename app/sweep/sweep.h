@@ -30,12 +30,12 @@ class Sweep {
     bool finished() const { return ss.SweepPt >= kTracePoints; }
     SweepState& state() { return ss; }
 
+  private:
     // The option buttons: a narrow span sets its processing states; a wide span loads its
     // start and prepares a sweep.
     void selectNarrowSpan(const SpanInfo& span);
     void selectWideSpan(const SpanInfo& span);
 
-  private:
     // The two cycles of a sweep.
     void firstCycle(const SpanInfo& span);
     void stepCycle(const SpanInfo& span);
@@ -43,12 +43,11 @@ class Sweep {
     int tracePeak() const;
     void endSweep(const SpanInfo& span);
     // A trace of the sweep as it stands.
-    Trace sweepTrace(TraceKind kind, int filled) const;
+    Trace sweepTrace(const SpanInfo& span, TraceKind kind, int filled) const;
     // Steps the LO text by 24 kHz and loads it; false (and the run stopped, with a message)
     // when the LO text is no number.
     bool stepLo();
     double loValue() const;
-    double startLabelHz() const;
     void showProgress();
 
     WindowContext& ctx_;

@@ -27,10 +27,6 @@ double Sweep::loValue() const {
     return readLo(panel_).value_or(0);
 }
 
-double Sweep::startLabelHz() const {
-    return numtext::parseNumber(panel_.captionOf(names::Label15)).value_or(0);
-}
-
 bool Sweep::stepLo() {
     const std::optional<double> lo = readLo(panel_);
     if (!lo) {
@@ -81,13 +77,13 @@ void Sweep::stepCycle(const SpanInfo& span) {
     // The chart gets the step before the fixed-range spans count its points.
     const int filled = std::min<int>(
         kTracePoints, ss.SweepPt + (span.advancesWhileReducing ? 0 : span.pointsPerStep));
-    Trace step = sweepTrace(TraceKind::SweepStep, filled);
+    Trace step = sweepTrace(span, TraceKind::SweepStep, filled);
     const int peak = tracePeak();
     step.hasPeak = true;
     step.peakPoint = peak;
     step.peakOffsetHz = static_cast<float>(peak) * span.readoutHzPerPoint;
     step.peakLevel = as.Disp[peak];
-    step.readoutStartHz = startLabelHz();
+    step.readoutStartHz = readStartLabel(panel_);
     ctx_.traces.publish(step);
 
     if (!span.advancesWhileReducing)
@@ -128,15 +124,14 @@ int Sweep::tracePeak() const {
     return peak;
 }
 
-Trace Sweep::sweepTrace(TraceKind kind, int filled) const {
-    const SpanInfo* span = spanOfState(st.CalState);
+Trace Sweep::sweepTrace(const SpanInfo& span, TraceKind kind, int filled) const {
     Trace trace;
     trace.kind = kind;
     std::copy_n(acquisition_.state().Disp.begin(), Trace::kPoints, trace.levels.begin());
-    trace.startHz = startLabelHz();
-    trace.hertzPerPoint = span->sweepPointHz();
+    trace.startHz = readStartLabel(panel_);
+    trace.hertzPerPoint = span.sweepPointHz();
     trace.filled = filled;
-    trace.span = span;
+    trace.span = &span;
     return trace;
 }
 
@@ -145,7 +140,7 @@ void Sweep::endSweep(const SpanInfo& span) {
                                            ? oscillator_.loText()
                                            : numtext::plainDouble(loValue() - span.endOffset));
     oscillator_.enterLo(panel_.captionOf(names::Label15));
-    Trace whole = sweepTrace(TraceKind::SweepEnd, kTracePoints);
+    Trace whole = sweepTrace(span, TraceKind::SweepEnd, kTracePoints);
     whole.waterfallLines = span.waterfallLines;
     ctx_.traces.publish(whole);
     const double seconds =
