@@ -88,7 +88,18 @@ class ParamLines {
         return static_cast<float>(*value);
     }
 
-    const std::string& path() const { return path_; }
+    // The next number when it is one the setting can take (as the dialog that sets it would
+    // accept), otherwise nothing, told as the line that is wrong.
+    template <typename Valid>
+    std::optional<float> next(Valid valid, const char* what) {
+        const std::optional<float> value = next();
+        if (value && !valid(*value)) {
+            std::cerr << "velmora: " << path_ << " line " << next_ << " is not a valid " << what
+                      << "; that setting keeps its value\n";
+            return std::nullopt;
+        }
+        return value;
+    }
 
   private:
     std::string path_;
@@ -144,16 +155,13 @@ void Files::Command12_Click() {
         st.LoValue = *value;
     oscillator_.enterLo(st.LoValue);
     panel_.setCaptionOf(names::Label15, oscillator_.loText());
-    if (auto value = lines.next())
+    // A crystal of no positive frequency would leave the DDS without a reference, and any
+    // option but the two the clock offers would tune with one clock and multiply by another.
+    if (auto value = lines.next([](float crystal) { return crystal > 0; }, "crystal frequency"))
         st.DDScrystal = *value;
-    if (auto value = lines.next()) {
-        try {
-            st.DDSclkOpt = numtext::toInteger(*value);
-        } catch (const std::exception&) {
-            std::cerr << "velmora: " << lines.path()
-                      << " line 3 does not fit the clock option; it keeps its value\n";
-        }
-    }
+    if (auto value = lines.next([](float option) { return option == 1 || option == 6; },
+                                "clock option (1 or 6)"))
+        st.DDSclkOpt = static_cast<StateRecord::Integer>(*value);
     const std::pair<const char*, float*> memories[] = {{names::Text4, &st.Mem1},
                                                        {names::Text9, &st.Mem2},
                                                        {names::Text10, &st.Mem3},

@@ -80,6 +80,7 @@ class Oscillator {
     std::optional<double> loNumber();
     void bindMemoriesAndSteps(Bindings& bindings);
 
+    void refuseOnce(const std::string& what, const std::string& why);
     void LoadDdsWord(uint32_t W, int C);
     void WR_P0(int value);
     void WR_P1(int value);
@@ -88,8 +89,8 @@ class Oscillator {
     StateRecord& st;
     OscillatorState os;
     PanelModel& panel_;
-    // The last LO text that was refused, so that a Run loop tells the user once.
-    std::string badLoText_;
+    // The last LO text (and reference) that was refused, so that a Run loop tells the user once.
+    std::string refused_;
     DdsClockDialog ddsClock_;
 };
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/control_ids.h"
 #include "core/control_names.h"
@@ -79,14 +80,9 @@ void Oscillator::Command20_Click() {
     if (!entered) {
         // Loading a word computed from a text that is no frequency would put the oscillator
         // anywhere; it keeps its frequency and the user is told once per bad text.
-        if (badLoText_ != loText()) {
-            badLoText_ = loText();
-            ctx_.host.messageBox(loTextError(badLoText_) + " The oscillator was not changed.",
-                                 kWindowTitle, MessageIcon::Exclamation);
-        }
+        refuseOnce(loText(), loTextError(loText()));
         return;
     }
-    badLoText_.clear();
 
     const float singleR = static_cast<float>(R);
     if (static_cast<float>(*entered) > singleR) {
@@ -112,6 +108,15 @@ void Oscillator::Command20_Click() {
     }
 
     os.TuneWord = os.DdsFreq / os.DdsStep;
+    // One turn of the phase either way is all a word can say; beyond it (a reference of almost
+    // nothing) the conversion to a word would not be defined.
+    if (!(std::abs(os.TuneWord) < 4294967296.0)) {
+        refuseOnce(loText() + '@' + std::to_string(R),
+                   "A DDS clock of " + numtext::plainSingle(static_cast<float>(R)) +
+                       " Hz cannot tune to " + loText() + " Hz.");
+        return;
+    }
+    refused_.clear();
     const auto rounded = static_cast<int64_t>(numtext::roundHalfEven(os.TuneWord));
     const auto W = static_cast<uint32_t>(rounded);  // modulo 2^32: a negative word wraps
     char hex[9];
@@ -123,6 +128,15 @@ void Oscillator::Command20_Click() {
         word = (word << 8) | static_cast<uint32_t>(numtext::leadingNumber("&H" + os.TuneByte[k]));
     }
     LoadDdsWord(word, st.DDSclkOpt == 1 ? 0 : 1);
+}
+
+// Tells why the oscillator keeps its frequency, once for each text and reference it refused.
+void Oscillator::refuseOnce(const std::string& what, const std::string& why) {
+    if (refused_ == what)
+        return;
+    refused_ = what;
+    ctx_.host.messageBox(why + " The oscillator was not changed.", kWindowTitle,
+                         MessageIcon::Exclamation);
 }
 
 void Oscillator::Command21_Click() {

@@ -136,5 +136,36 @@ TEST_F(FilesTest, ALineThatIsNoNumberKeepsItsValueAndStartUpSaysWhich) {
     EXPECT_EQ(w.panel->text("Text11"), "8.2E+07");
 }
 
+TEST_F(FilesTest, ACrystalOrClockOptionTheDialogWouldRefuseKeepsItsSetting) {
+    const fs::path program = folder_ / "program";
+    fs::create_directories(program);
+    const std::string path = (program / "SAinit").string();
+    const struct {
+        const char* crystal;
+        const char* option;
+        const char* wrong;
+    } cases[] = {
+        {"0", "1", " line 2 is not a valid crystal frequency"},
+        {"-1.25E+08", "1", " line 2 is not a valid crystal frequency"},
+        {"1.25E+08", "3", " line 3 is not a valid clock option (1 or 6)"},
+        {"1.25E+08", "6.4", " line 3 is not a valid clock option (1 or 6)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.crystal) + " " + c.option);
+        write(program / "SAinit", std::string("7000000\r\n") + c.crystal + "\r\n" + c.option +
+                                      "\r\n1\r\n2\r\n3\r\n4\r\n");
+        ::testing::internal::CaptureStderr();
+        Window w(program);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_NE(errors.find(path + c.wrong), std::string::npos) << errors;
+        EXPECT_FLOAT_EQ(w.st().DDScrystal, 125e6f);
+        EXPECT_EQ(w.st().DDSclkOpt, 1);
+        // Start-up tuned with the setting kept, so the LO is where the file says.
+        EXPECT_EQ(w.panel->text("Text2"), "7,000,000");
+        EXPECT_TRUE(w.host.messages.empty());
+    }
+}
+
 }  // namespace
 }  // namespace filestest

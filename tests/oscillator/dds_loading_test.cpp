@@ -109,6 +109,27 @@ TEST_F(MainWindowTest, TextThatIsNoNumberLeavesTheOscillatorAndSaysSoOnce) {
     EXPECT_EQ(usb.calls.size(), 16u);
 }
 
+TEST_F(MainWindowTest, AWordBeyondOneTurnOfPhaseIsRefusedNotWrapped) {
+    // A reference of almost nothing, which the clock dialog accepts: the LO clamps to it and an
+    // offset then asks for some 10^44 turns of phase.
+    st().DDScrystal = 1e-30f;
+    st().DDSclkOpt = 1;
+    st().CalState = 20;
+    panel->setCheckValue("Check10", 1);
+    panel->setText("Text2", "7000000");
+    window->oscillator().Command20_Click();
+    window->oscillator().Command20_Click();
+    EXPECT_TRUE(usb.calls.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "A DDS clock of 1E-30 Hz cannot tune to 1E-30 Hz. The oscillator was not changed.");
+
+    st().DDScrystal = 125e6f;
+    panel->setText("Text2", "7000000");
+    window->oscillator().Command20_Click();
+    EXPECT_EQ(usb.calls.size(), 16u);
+}
+
 TEST_F(MainWindowTest, SetAttnShiftsSevenBitsMostSignificantFirstAndLatches) {
     // As after a DDS load.
     dds().WClk = 1;
