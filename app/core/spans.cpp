@@ -106,6 +106,10 @@ std::span<const SpanInfo> wideSpans() {
     return std::span<const SpanInfo>(kSpans).subspan(kNarrowSpans);
 }
 
+int SpanInfo::plannedPoints() const {
+    return kTracePoints - (repeatsFirstStep ? pointsPerStep : 0);
+}
+
 const SpanInfo* spanOfOption(std::string_view option) {
     for (const SpanInfo& s : kSpans) {
         if (option == s.option)

@@ -66,9 +66,17 @@ struct SpanInfo {
     bool ownsState(int state) const { return state >= firstState && state <= lastState; }
     // The spacing of a wide sweep's points: one 24 kHz step over its points.
     double sweepPointHz() const { return 24000.0 / pointsPerStep; }
-    // The first point of a finished sweep that the frequency plan places: in the 3.07 MHz span
-    // the first step's points repeat the segment of the step after it.
-    int firstPlannedPoint() const { return repeatsFirstStep ? pointsPerStep : 0; }
+    // Where the frequency plan places point `point` of a finished sweep, in sweep points above
+    // its start; -1 for a point that repeats another. The 3.07 MHz span takes its second and
+    // third steps from the same segment (at the start + 24000 Hz), and the third step's
+    // capture is kept: the second is the first after the DDS moved.
+    int plannedOffset(int point) const {
+        if (!repeatsFirstStep || point < pointsPerStep)
+            return point;
+        return point < 2 * pointsPerStep ? -1 : point - pointsPerStep;
+    }
+    // The points of a finished sweep that the plan places.
+    int plannedPoints() const;
 };
 
 // The hertz one step of a wide sweep moves the LO.

@@ -8,11 +8,6 @@ namespace {
 
 constexpr long kSamplesPerLevel = 1024;  // the transform behind each level
 
-// Points of one trace that follow the plan.
-int plannedPoints(const SpanInfo& span) {
-    return kTracePoints - span.firstPlannedPoint();
-}
-
 std::string spanKey(const std::string& text) {
     std::string key;
     for (char c : text) {
@@ -33,7 +28,7 @@ double LogPlan::highestLo() const {
 
 LogPlan planLog(const SpanInfo& span, double lowHz, double highHz) {
     LogPlan plan{&span, lowHz, highHz, {}};
-    const double coverage = plannedPoints(span) * span.sweepPointHz();
+    const double coverage = span.plannedPoints() * span.sweepPointHz();
     for (double start = lowHz; start < highHz; start += coverage)
         plan.starts.push_back(start);
     return plan;
@@ -44,9 +39,10 @@ PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerAr
     const SpanInfo& span = *plan.span;
     const double step = span.sweepPointHz();
     PowerRow row{std::move(date), std::move(time), 0, 0, step, kSamplesPerLevel, {}};
-    for (int k = span.firstPlannedPoint(); k < 512; ++k) {
-        const double hz = startHz + (k - span.firstPlannedPoint()) * step;
-        if (hz < plan.lowHz || hz + step > plan.highHz)
+    for (int k = 0; k < kTracePoints; ++k) {
+        const int offset = span.plannedOffset(k);
+        const double hz = startHz + offset * step;
+        if (offset < 0 || hz < plan.lowHz || hz + step > plan.highHz)
             continue;
         if (row.levels.empty())
             row.lowHz = hz;

@@ -69,6 +69,36 @@ TEST_F(BandLog, CarriersLandInTheirColumnsAndRowsAreCroppedToTheRange) {
     }
 }
 
+// Carriers in the middle of a point of the first step, of the second and further up, in each
+// wide span's log: each is loud in its own column and nowhere else.
+TEST_F(BandLog, EveryWideSpanLogsItsFirstStepsInTheirTrueColumns) {
+    constexpr double kLow = 7000000;
+    const char* names[] = {"12.2M", "6.14M", "3.07M", "1.53M", "768k", "384k", "192k"};
+    for (size_t n = 0; n < wideSpans().size(); ++n) {
+        const SpanInfo& span = wideSpans()[n];
+        SCOPED_TRACE(names[n]);
+        const double step = span.sweepPointHz();
+        const int columns[] = {span.pointsPerStep / 2, span.pointsPerStep * 3 / 2, 300};
+        std::ofstream scene(folder_ / "band.scene");
+        for (int column : columns)
+            scene << "signal " << kLow + (column + 0.5) * step << " -30\n";
+        scene.close();
+        ASSERT_EQ(sweep({"--range", std::to_string(kLow) + ":" + std::to_string(kLow + 400 * step),
+                         "--span", names[n], "--count", "1", "--out", out()}),
+                  0);
+        const std::vector<PowerRow> rows = readLog(out());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].lowHz, kLow);
+        ASSERT_EQ(rows[0].levels.size(), 400u);
+        std::vector<int> loud;
+        for (size_t column = 0; column < rows[0].levels.size(); ++column) {
+            if (rows[0].levels[column] > -60)
+                loud.push_back(static_cast<int>(column));
+        }
+        EXPECT_EQ(loud, std::vector<int>(std::begin(columns), std::end(columns)));
+    }
+}
+
 TEST_F(BandLog, NarrowSpanLogsInItsOwnSteps) {
     ASSERT_EQ(sweep({"--range", "3.3M:3.4M", "--span", " 192 KHz", "--count", "2", "--out", out()}),
               0);
