@@ -1,5 +1,6 @@
 #include "logging/log_plan.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace velmora::logging {
@@ -34,6 +35,15 @@ LogPlan planLog(const SpanInfo& span, double lowHz, double highHz) {
     return plan;
 }
 
+const SpanInfo& narrowestSpanHolding(double lowHz, double highHz) {
+    const std::span<const SpanInfo> wide = wideSpans();
+    for (auto span = wide.rbegin(); span != wide.rend(); ++span) {
+        if (span->plannedPoints() * span->sweepPointHz() >= highHz - lowHz)
+            return *span;
+    }
+    return wide.front();
+}
+
 PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerArray<511>& disp,
                std::string date, std::string time) {
     const SpanInfo& span = *plan.span;
@@ -59,6 +69,11 @@ const SpanInfo* wideSpanNamed(const std::string& name, const PanelModel& panel) 
             return &span;
     }
     return nullptr;
+}
+
+std::string spanCaption(const SpanInfo& span, const PanelModel& panel) {
+    const std::string caption = panel.captionOf(span.option);
+    return caption.substr(std::min(caption.find_first_not_of(' '), caption.size()));
 }
 
 }  // namespace velmora::logging

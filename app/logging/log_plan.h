@@ -24,6 +24,10 @@ struct LogPlan {
 
 LogPlan planLog(const SpanInfo& span, double lowHz, double highHz);
 
+// The span with the finest points whose one sweep holds the range; the widest span when none
+// does.
+const SpanInfo& narrowestSpanHolding(double lowHz, double highHz);
+
 // The points of a finished trace of the sweep from `startHz` whose whole step lies within the
 // plan's range, as a row with levels in dB; samples is the length of the transform behind each.
 PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerArray<511>& disp,
@@ -32,5 +36,7 @@ PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerAr
 // The wide span a user names: its caption without blanks, in any case, "Hz" optional
 // ("12.2M", "768kHz", " 192 KHz"). nullptr when there is none of that name.
 const SpanInfo* wideSpanNamed(const std::string& name, const PanelModel& panel);
+// The span's caption without its leading blanks ("192 KHz").
+std::string spanCaption(const SpanInfo& span, const PanelModel& panel);
 
 }  // namespace velmora::logging

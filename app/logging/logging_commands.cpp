@@ -20,6 +20,7 @@
 #include "logging/heatmap.h"
 #include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
+#include "numtext/numtext.h"
 #include "raster/png_file.h"
 #include "sim/simulation.h"
 #include "text/excerpt.h"
@@ -141,10 +142,20 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         sdr->attach(*instrument, host);
     instrument->startUp();
 
-    const SpanInfo* span = wideSpanNamed(options.span, instrument->panel());
+    const SpanInfo* span = options.span.empty()
+                               ? &narrowestSpanHolding(options.lowHz, options.highHz)
+                               : wideSpanNamed(options.span, instrument->panel());
     if (span == nullptr)
         return usageError("there is no span " + options.span.substr(0, 20) +
                           "; the spans are 12.2M, 6.14M, 3.07M, 1.53M, 768k, 384k and 192k");
+    const std::string spanText = "the " + spanCaption(*span, instrument->panel()) + " span (" +
+                                 numtext::grouped(span->sweepPointHz()) + " Hz a point)";
+    // A row holds the points that lie wholly within the range: a range narrower than one
+    // point would log rows without levels.
+    if (options.highHz - options.lowHz < span->sweepPointHz())
+        return usageError("the range is narrower than one point of " + spanText);
+    if (options.span.empty())
+        std::cerr << "velmora sweep: " << spanText << "; --span chooses another\n";
     const LogPlan plan = planLog(*span, options.lowHz, options.highHz);
     const double clock = instrument->oscillator().ddsReference();
     if (plan.highestLo() > clock) {

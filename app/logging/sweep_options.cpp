@@ -33,8 +33,9 @@ std::string sweepUsage() {
            "  --settle MS       the SDR's settling time after a retune (default 5)\n"
            "  --audio-device NAME  the ALSA capture device of the board's I/Q\n"
            "  --range LOW:HIGH  the band, in Hz or with k, M or G (1M:30M)\n"
-           "  --span NAME       the span of each sweep: 12.2M (the default), 6.14M, 3.07M,\n"
-           "                    1.53M, 768k, 384k or 192k\n"
+           "  --span NAME       the span of each sweep: 12.2M, 6.14M, 3.07M, 1.53M, 768k,\n"
+           "                    384k or 192k (default: the narrowest whose sweep holds the\n"
+           "                    range, or 12.2M)\n"
            "  --interval TIME   the least time from the start of one pass over the range to\n"
            "                    the next (default 0: one after the other)\n"
            "  --count N         stop after N passes over the range\n"
@@ -56,7 +57,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
+            // The next option is no value: "--scene --range 1M:2M" lacks its file.
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
                 throw SweepOptionError(option + " needs a value");
             return args[++i];
         };

@@ -17,7 +17,9 @@ struct SweepOptions {
     std::string audioDevice;  // the ALSA capture PCM; empty: "default"
     double lowHz = 0;
     double highHz = 0;
-    std::string span = "12.2M";  // a wide span by its caption, blanks and case aside
+    // A wide span by its caption, blanks and case aside; empty: the narrowest span whose sweep
+    // holds the range, or 12.2M for a wider range.
+    std::string span;
     double intervalSeconds = 0;  // between the starts of two passes over the range
     std::optional<long> count;   // passes over the range; none: until stopped
     std::optional<double> durationSeconds;

@@ -110,6 +110,32 @@ TEST_F(BandLog, NarrowSpanLogsInItsOwnSteps) {
     EXPECT_GT(rows[1].levels[column], -60);
 }
 
+TEST_F(BandLog, WithoutASpanTheNarrowestWhoseSweepHoldsTheRangeLogsIt) {
+    const struct {
+        const char* range;
+        double stepHz;
+        size_t levels;
+        const char* said;
+    } cases[] = {
+        {"7M:7.01M", 375, 26, "the 192 KHz span (375 Hz a point)"},
+        {"3.3M:3.4M", 375, 266, "the 192 KHz span (375 Hz a point)"},
+        {"3M:5M", 6000, 333, "the 3.07 MHz span (6,000 Hz a point)"},
+        // From 0 Hz: the LO box holds "0", which is a frequency.
+        {"0:1M", 3000, 333, "the 1.53 MHz span (3,000 Hz a point)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(sweep({"--range", c.range, "--count", "1", "--out", out()}), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        const std::vector<PowerRow> rows = readLog(out());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].stepHz, c.stepHz);
+        EXPECT_EQ(rows[0].levels.size(), c.levels);
+    }
+}
+
 TEST_F(BandLog, CommandLinesThatCannotBeUsedEndWithStatusTwo) {
     EXPECT_EQ(sweep({"--range", "1M:30M", "--span", "5M", "--out", out()}), 2);
     EXPECT_EQ(sweep({"--range", "1M:124M", "--out", out()}), 2);  // beyond the DDS clock
@@ -117,6 +143,9 @@ TEST_F(BandLog, CommandLinesThatCannotBeUsedEndWithStatusTwo) {
     EXPECT_EQ(sweep({"--range", "1M:30M", "--out", folder_.string()}), 2);
     EXPECT_EQ(sweep({"--range", "1M:30M", "--png", "/nonexistent/log.png"}), 2);
     EXPECT_EQ(sweep({"--range", "30M:1M"}), 2);
+    // No whole point of the span lies within the range.
+    EXPECT_EQ(sweep({"--range", "7M:7.01M", "--span", "12.2M", "--out", out()}), 2);
+    EXPECT_EQ(sweep({"--range", "7M:7.0003M", "--out", out()}), 2);
     EXPECT_FALSE(fs::exists(out()));
 }
 

@@ -58,6 +58,7 @@ TEST(SweepOptions, RefusesWhatCannotBeUsed) {
         {{"--range", "1M:30M", "--count", "2", "--duration", "1h"}, "exclude each other"},
         {{"--range", "1M:30M", "--scene", "a.scene"}, "--scene needs --demo"},
         {{"--range", "1M:30M", "--out"}, "--out needs a value"},
+        {{"--demo", "--scene", "--range", "1M:30M"}, "--scene needs a value"},
         {{"--range", "1M:30M", "--loud"}, "unknown option --loud"},
         {{"--range", "1M:30M", "--demo", "--soapy", "driver=rtlsdr"}, "give one of them"},
         {{"--range", "1M:30M", "--soapy", ""}, "--soapy needs"},
