@@ -18,7 +18,8 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log"
 prefix=$work/root/usr
 
 for file in bin/velmora lib/velmora/libUSB.so lib/velmora/libCorvane.so lib/velmora/libNimbrel.so \
-    lib/velmora/libvelmora_sim.so lib/velmora/libvelmora_hid_registry.so \
+    lib/velmora/libvelmora_sim.so lib/velmora/libvelmora_receiver.so \
+    lib/velmora/libvelmora_hid_registry.so \
     share/man/man1/velmora.1.gz lib/udev/rules.d/70-velmora-usb-board.rules \
     share/doc/velmora/README.md share/doc/velmora/copyright share/doc/velmora/changelog.gz \
     share/doc/velmora/docs/controls.md; do
