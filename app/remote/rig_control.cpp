@@ -80,6 +80,10 @@ constexpr Command kCommands[] = {
     {'l', "get_level"},
     {'q', "quit"},
     {'Q', "quit"},
+    {'m', "get_mode"},
+    {'v', "get_vfo"},
+    {'t', "get_ptt"},
+    {'s', "get_split_vfo"},
     {0, "chk_vfo"},
     {0, "dump_state"},
     {0, "get_powerstat"},
@@ -89,6 +93,13 @@ constexpr Command kCommands[] = {
     {0, "velmora_get_run"},
     {0, "velmora_get_trace"},
 };
+
+// What logging programs poll besides the frequency. The analyzer is a receiver with one
+// oscillator and no transmitter; what it shows in its narrowest span is the band from the LO
+// up to 24000 Hz above it: an upper sideband that wide.
+constexpr const char* kMode = "USB";
+constexpr const char* kPassbandHz = "24000";
+constexpr const char* kVfo = "VFOA";
 
 bool isSeparatorPrefix(char c) {
     return c == '+' || c == ';' || c == '|' || c == ',';
@@ -150,6 +161,14 @@ RigReply RigControl::execute(std::string_view line) {
             answer = getLevel(request);
         else if (request.name == "quit")
             answer.endSession = true;
+        else if (request.name == "get_mode")
+            answer = {RigError::Ok, {{"Mode", kMode}, {"Passband", kPassbandHz}}, false};
+        else if (request.name == "get_vfo")
+            answer = Answer::value("VFO", kVfo);
+        else if (request.name == "get_ptt")
+            answer = Answer::value("PTT", "0");
+        else if (request.name == "get_split_vfo")
+            answer = {RigError::Ok, {{"Split", "0"}, {"TX VFO", kVfo}}, false};
         else if (request.name == "chk_vfo")
             answer = Answer::value("ChkVFO", "0");
         else if (request.name == "dump_state")
@@ -226,26 +245,26 @@ RigControl::Answer RigControl::getLevel(const Request& request) {
     return Answer::value("Level Value", fixed(std::round(levelDb(peak, ctx_.st.dBscale)), 0));
 }
 
-// What a NET rigctl client reads when it connects: one receive range from 0 to the DDS clock,
-// no transmitter, no modes or VFOs to choose, and the STRENGTH level to read.
+// What a NET rigctl client reads when it connects: one receive range from 0 to the DDS clock
+// in the one mode, no transmitter, no modes or VFOs to choose, and the STRENGTH level to read.
 RigControl::Answer RigControl::dumpState() {
     constexpr const char* kEnd = "0 0 0 0 0 0 0\n";
     std::string state;
     state += "1\n";  // protocol version
     state += "2\n";  // the NET rigctl model
     state += "0\n";  // ITU region
-    state += "0.000000 " + fixed(maxFrequency(), 6) + " 0x0 -1 -1 0x1 0x0\n";
-    state += kEnd;                 // receive ranges
+    state += "0.000000 " + fixed(maxFrequency(), 6) + " 0x2 -1 -1 0x1 0x0\n";  // USB, VFOA
+    state += kEnd;                                                             // receive ranges
     state += kEnd;                 // transmit ranges: none
     state += "0 0\n";              // tuning steps
-    state += "0 0\n";              // filters
+    state += "0x2 24000\n0 0\n";   // filters: USB 24000 Hz
     state += "0\n0\n0\n0\n";       // RIT, XIT, IF shift, announcements
     state += "\n\n";               // preamplifier, attenuator steps
     state += "0x0\n0x0\n";         // functions to get and set
     state += "0x40000000\n0x0\n";  // levels to get (STRENGTH) and set
     state += "0x0\n0x0\n";         // parameters to get and set
     state += "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\n";
-    state += "has_set_vfo=0\nhas_get_vfo=0\nhas_set_freq=1\nhas_get_freq=1\n";
+    state += "has_set_vfo=0\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n";
     state += "timeout=0\ndone";
     return Answer::value("", state);
 }

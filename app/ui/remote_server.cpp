@@ -95,8 +95,12 @@ void RemoteServer::serveClient(Client& client) {
     const QByteArray bytes = socket->readAll();
     const remote::RemoteSession::Output out =
         client.session.receive(std::string_view(bytes.constData(), bytes.size()));
-    if (!out.reply.empty())
+    if (!out.reply.empty()) {
         socket->write(out.reply.data(), static_cast<qint64>(out.reply.size()));
+        // Out at once: a client that has closed its sending side (nc -N) still waits for the
+        // answers, but the socket is closed as soon as that end of the stream is read.
+        socket->flush();
+    }
     if (out.close) {
         socket->disconnectFromHost();
         return;

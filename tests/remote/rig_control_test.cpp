@@ -151,18 +151,19 @@ TEST_F(RigControlTest, RunIsClickedLaterAndStopAtOnce) {
 TEST_F(RigControlTest, ConnectionRequestsAndTheRest) {
     EXPECT_EQ(ask("\\chk_vfo"), "0\n");
     const std::string state = ask("\\dump_state");
-    EXPECT_EQ(state.rfind("1\n2\n0\n0.000000 125000000.000000 0x0 -1 -1 0x1 0x0\n", 0), 0u);
+    EXPECT_EQ(state.rfind("1\n2\n0\n0.000000 125000000.000000 0x2 -1 -1 0x1 0x0\n", 0), 0u);
     EXPECT_NE(state.find("\n0x40000000\n"), std::string::npos);
     EXPECT_EQ(state.substr(state.size() - 6), "\ndone\n");
     EXPECT_EQ(ask("\\get_powerstat"), "1\n");
 
     for (const char* request :
-         {"M USB 2400", "m", "v", "\\dump_caps", "\\velmora_format_disk", "Z", "\\", "+T 1"}) {
+         {"M USB 2400", "V VFOB", "\\dump_caps", "\\velmora_format_disk", "Z", "\\", "+T 1"}) {
         SCOPED_TRACE(request);
         const std::string reply = ask(request);
         EXPECT_EQ(reply.substr(reply.rfind("RPRT")), "RPRT -11\n");
     }
     EXPECT_EQ(ask("+M USB 2400"), "M: USB 2400\nRPRT -11\n");
+    EXPECT_EQ(ask("+s"), "get_split_vfo:\nSplit: 0\nTX VFO: VFOA\nRPRT 0\n");
 
     for (const char* quit : {"q", "Q", "\\quit"}) {
         const velmora::remote::RigReply reply = rig.execute(quit);

@@ -1,5 +1,11 @@
 // The rigctl service on the main window, on the real control libraries and the simulated
 // receiver, spoken to over 127.0.0.1 by Hamlib's own client and by a plain socket.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QProcess>
 #include <QStandardPaths>
@@ -209,6 +215,45 @@ class RemoteTest : public QObject {
         QVERIFY(levels[peak] > -60);
         QCOMPARE(client.ask("+\\velmora_get_span\n", 3),
                  QByteArray("velmora_get_span:\nSpan:  192 KHz\nRPRT 0\n"));
+    }
+
+    // What logging programs poll besides the frequency, read by Hamlib's client.
+    void rigctlReadsModeVfoPttAndSplit() {
+        QCOMPARE(runRigctl({QStringLiteral("m"), QStringLiteral("v"), QStringLiteral("t"),
+                            QStringLiteral("s")}),
+                 QByteArray("USB\n24000\nVFOA\n0\n0\nVFOA\n"));
+    }
+
+    // A client that closes its sending side after its requests (nc -N, a pipe) still gets
+    // every answer before the window closes the connection.
+    void aClientThatHalfClosesGetsItsAnswers() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(window->port());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+        const std::string requests = "F 7100000\nf\nm\n";
+        QCOMPARE(::send(fd, requests.data(), requests.size(), 0), ssize_t(requests.size()));
+        QCOMPARE(::shutdown(fd, SHUT_WR), 0);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        QByteArray answers;
+        bool ended = false;
+        // The window serves from this thread: the wait lets its events run.
+        (void)QTest::qWaitFor(
+            [&] {
+                char buffer[256];
+                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                if (got > 0)
+                    answers.append(buffer, got);
+                ended = got == 0;
+                return ended;
+            },
+            5000);
+        ::close(fd);
+        QVERIFY(ended);
+        QCOMPARE(answers, QByteArray("RPRT 0\n7100000\nUSB\n24000\n"));
     }
 
     // What each bad request gets; the window answers the next client all the same.
