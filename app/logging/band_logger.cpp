@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "logging/log_progress.h"
 #include "numtext/numtext.h"
 
 namespace velmora::logging {
@@ -22,12 +23,11 @@ std::pair<std::string, std::string> wallClock() {
     return {date, time};
 }
 
-std::string minutesAndSeconds(double seconds) {
-    const long whole = std::lround(std::max(0.0, seconds));
-    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
-}
-
 }  // namespace
+
+double BandLogger::seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
 
 BandLogger::BandLogger(Instrument& instrument, LoggingHost& host, LogPlan plan, Limits limits,
                        std::ostream& out, std::function<bool()> interrupted)
@@ -56,6 +56,7 @@ int BandLogger::run() {
     int status = 0;
     while (!interrupted_() && !timeIsUp()) {
         const Clock::time_point passStart = Clock::now();
+        passStart_ = passStart;
         const auto [date, time] = wallClock();
         for (sweepOfPass_ = 0; sweepOfPass_ < plan_.starts.size(); ++sweepOfPass_) {
             const double start = plan_.starts[sweepOfPass_];
@@ -73,6 +74,7 @@ int BandLogger::run() {
         if (status != 0 || interrupted_())
             break;
         ++passesDone_;
+        lastPassSeconds_ = seconds(Clock::now() - passStart);
         waitForNextPass(passStart);
     }
     host_.setEventTurn(nullptr);
@@ -100,10 +102,12 @@ bool BandLogger::timeIsUp() const {
 void BandLogger::waitForNextPass(Clock::time_point passStart) {
     const auto next = passStart + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(limits_.intervalSeconds));
+    waiting_ = true;
     while (Clock::now() < next && !interrupted_() && !timeIsUp()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         showProgress();
     }
+    waiting_ = false;
 }
 
 // Between two passes of a sweep: Ctrl-C stops the run as the Stop button would. So does a
@@ -125,19 +129,34 @@ void BandLogger::showProgress() {
     if (now - shown_ < std::chrono::milliseconds(200))
         return;
     shown_ = now;
-    const double elapsed = std::chrono::duration<double>(now - started_).count();
-    std::string line = instrument_.oscillator().loText() + " Hz, " + std::to_string(passesDone_) +
+    const double elapsed = seconds(now - started_);
+    // The frequency being swept: the sweep reaches beyond the range to fill its trace.
+    const double start = plan_.starts[std::min(sweepOfPass_, plan_.starts.size() - 1)];
+    const double hz =
+        std::clamp(start + instrument_.sweep().sweepPoint() * plan_.span->sweepPointHz(),
+                   plan_.lowHz, plan_.highHz);
+    std::string line = numtext::grouped(hz) + " Hz, " + std::to_string(passesDone_) +
                        (passesDone_ == 1 ? " pass" : " passes") + " done";
     if (limits_.count) {
         line += " of " + std::to_string(*limits_.count);
-        // Passes done so far, counting the sweeps of this pass and the points of this sweep.
-        const double done = passesDone_ + (static_cast<double>(sweepOfPass_) +
-                                           instrument_.sweep().sweepPoint() / 512.0) /
-                                              static_cast<double>(plan_.starts.size());
-        if (done > 0)
-            line += ", " + minutesAndSeconds(elapsed / done * (*limits_.count - done)) + " left";
+        PassProgress progress;
+        progress.count = *limits_.count;
+        progress.passesDone = passesDone_;
+        progress.waiting = waiting_;
+        progress.passFraction =
+            (static_cast<double>(sweepOfPass_) + instrument_.sweep().sweepPoint() / 512.0) /
+            static_cast<double>(plan_.starts.size());
+        progress.passStarted = seconds(passStart_ - started_);
+        progress.now = elapsed;
+        progress.intervalSeconds = limits_.intervalSeconds;
+        if (waiting_ || passesDone_ > 0)
+            progress.passSeconds = lastPassSeconds_;
+        if (!waiting_ && progress.passFraction > 0)
+            progress.passSeconds = (elapsed - progress.passStarted) / progress.passFraction;
+        if (const std::optional<double> left = secondsLeft(progress))
+            line += ", " + timeText(*left) + " left";
     } else if (limits_.durationSeconds) {
-        line += ", " + minutesAndSeconds(*limits_.durationSeconds - elapsed) + " left";
+        line += ", " + timeText(*limits_.durationSeconds - elapsed) + " left";
     } else {
         line += ", Ctrl-C ends";
     }

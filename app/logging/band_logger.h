@@ -51,6 +51,7 @@ class BandLogger : public TraceSink {
     // One sweep from `startHz`; false when it did not finish.
     bool sweep(double startHz);
     bool timeIsUp() const;
+    static double seconds(Clock::duration duration);
     void waitForNextPass(Clock::time_point passStart);
     void eventTurn();
     void showProgress();
@@ -67,6 +68,9 @@ class BandLogger : public TraceSink {
     std::vector<PowerRow> rows_;
     Clock::time_point started_;
     Clock::time_point shown_;
+    Clock::time_point passStart_;
+    double lastPassSeconds_ = 0;
+    bool waiting_ = false;
     long passesDone_ = 0;
     size_t sweepOfPass_ = 0;
     bool stopClicked_ = false;

@@ -1,0 +1,39 @@
+#include "logging/log_progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace velmora::logging {
+
+std::optional<double> secondsLeft(const PassProgress& p) {
+    if (p.passesDone >= p.count)
+        return 0.0;
+    if (!p.passSeconds)
+        return std::nullopt;
+    const double pass = *p.passSeconds;
+    // The pass under way ends, or, while waiting, the last one has ended.
+    const double thisEnds = p.waiting ? p.now : p.now + (1 - p.passFraction) * pass;
+    const long after = p.count - p.passesDone - (p.waiting ? 0 : 1);
+    if (after == 0)
+        return thisEnds - p.now;
+    // The next pass starts at the interval from this one's start, or when this one ends.
+    const double nextStarts = std::max(p.passStarted + p.intervalSeconds, thisEnds);
+    const double lastEnds =
+        nextStarts + static_cast<double>(after - 1) * std::max(p.intervalSeconds, pass) + pass;
+    return lastEnds - p.now;
+}
+
+std::string timeText(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    char text[48];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%ld h %02ld min", whole / 3600, whole / 60 % 60);
+    else if (whole >= 60)
+        std::snprintf(text, sizeof text, "%ld min %02ld s", whole / 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld s", whole);
+    return text;
+}
+
+}  // namespace velmora::logging
