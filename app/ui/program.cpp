@@ -12,6 +12,7 @@
 #include "automation/loader.h"
 #include "core/main_panel.h"
 #include "core/program_folders.h"
+#include "hid/board_finder.h"
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
@@ -61,11 +62,28 @@ script::Script headlessScript(const std::optional<sim::Scene>& scene, QString pi
     std::optional<double> start;
     if (scene && !scene->signals.empty())
         start = demoStartFrequency(*scene);
-    std::cout << "velmora: no display: the window runs on the offscreen platform with the "
-                 "built-in demo script\n";
+    std::cout << "velmora: " << (hasDisplay() ? "--headless" : "no display")
+              << ": the window runs on the offscreen platform with the built-in demo script\n";
     return script::parseScript(
         script::demoScript(start, picturePath(std::move(picture)).toStdString()),
         script::kDemoScriptName);
+}
+
+// The demo script shows what the board and the sound card receive: without them it could only
+// fail, so the program says which one is missing instead.
+std::optional<std::string> missingReceiver(const SoundInputChoice& soundCard) {
+    const std::vector<hid::FoundBoard> boards = hid::findBoards();
+    if (boards.empty())
+        return "no receiver board is connected";
+    if (std::none_of(boards.begin(), boards.end(),
+                     [](const hid::FoundBoard& board) { return board.openError.empty(); }))
+        return "the receiver board cannot be opened: " + boards.front().openError;
+    const std::unique_ptr<audio::SoundInput> input = soundCard.factory()();
+    if (!input->open(kCaptureRate))
+        return "the sound input \"" + soundCard.device() +
+               "\" does not open: " + input->lastError();
+    input->close();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -123,12 +141,11 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     std::unique_ptr<PanelModel> madePanel = makeMainPanel();
     PanelModel& panel = *madePanel;
     // Served over the network, a window without a display waits for its clients instead.
-    if (!script && headless && options.remote.empty())
-        script = headlessScript(scene, std::move(picture));
+    const bool runsDemoScript = !script && headless && options.remote.empty();
     // A script answers the handlers' message boxes and file dialogs itself.
     QtScriptPlatform scriptPlatform(host);
     script::ScriptSession session(panel, scriptPlatform, std::cout);
-    WindowHost& logicHost = script ? static_cast<WindowHost&>(session) : host;
+    WindowHost& logicHost = script || runsDemoScript ? static_cast<WindowHost&>(session) : host;
     // The sound card's device is chosen by the window's own menu too, so its input is made
     // from that choice when no other receiver gives one.
     std::optional<SoundInputChoice> soundCard;
@@ -156,11 +173,22 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     Instrument& logic = *instrument;
     ProgramSettings settings;
     soundCard.emplace(logic.context(), settings, options.audioDevice,
-                      script ? SoundInputChoice::Chooser([&session](const auto&, const auto&) {
-                          return session.saveFileDialog("Sound Input", "");
-                      })
-                             : SoundInputChoice::Chooser(chooseInDialog),
+                      script || runsDemoScript
+                          ? SoundInputChoice::Chooser([&session](const auto&, const auto&) {
+                                return session.saveFileDialog("Sound Input", "");
+                            })
+                          : SoundInputChoice::Chooser(chooseInDialog),
                       !scene && !sdr);
+    if (runsDemoScript && !scene && !sdr) {
+        if (const std::optional<std::string> missing = missingReceiver(*soundCard)) {
+            std::cerr << "velmora: " << *missing
+                      << " (velmora devices lists the receivers; --demo runs on the simulated "
+                         "one)\n";
+            return 1;
+        }
+    }
+    if (runsDemoScript)
+        script = headlessScript(scene, std::move(picture));
     if (sdr)
         sdr->attach(logic, logicHost);
     MainWindowView view(panel, logic, *logic.loadedControls(), host);

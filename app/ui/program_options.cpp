@@ -22,7 +22,8 @@ std::optional<std::string> valueOption(const std::vector<std::string>& args, siz
     const std::string& arg = args[i];
     std::string value;
     if (arg == name) {
-        if (i + 1 == args.size())
+        // The next option is no value: "--scene --demo" lacks its file.
+        if (i + 1 == args.size() || args[i + 1].starts_with("--"))
             throw OptionError(name + " needs " + what);
         value = args[++i];
     } else if (arg.rfind(name + "=", 0) == 0) {

@@ -34,6 +34,25 @@ for line in "--bogus" "sweep --range 1M:2M --bogus" "heatmap --bogus a.csv b.png
     grep -q "unknown option --bogus" err.txt || fail "velmora $line says: $(cat err.txt)"
 done
 
+# An option where a value belongs is not taken for the value.
+status=0
+"$program" --scene --demo >out.txt 2>err.txt || status=$?
+[ "$status" = 2 ] && grep -q -- "--scene needs a file name" err.txt ||
+    fail "velmora --scene --demo: status $status, $(cat err.txt)"
+
+# Without a board the demo script would only fail: the program says what is missing and ends.
+if [ -z "$(ls /dev/hidraw* 2>/dev/null)" ]; then
+    status=0
+    "$program" --headless >out.txt 2>err.txt || status=$?
+    [ "$status" = 1 ] || fail "velmora --headless without a board: status $status"
+    grep -q "no receiver board is connected" err.txt || fail "velmora --headless says: $(cat err.txt)"
+    [ ! -s out.txt ] || fail "velmora --headless without a board went on: $(cat out.txt)"
+fi
+
+# Asked for with a display, the offscreen window says why it is offscreen.
+DISPLAY=:velmora-test "$program" --demo --headless >out.txt 2>err.txt || fail "--demo --headless failed"
+grep -q "^velmora: --headless: " out.txt || fail "velmora --demo --headless says: $(head -n 1 out.txt)"
+
 # Qt's offscreen platform says "This plugin does not support propagateSizeHints()" when the
 # window shows; only --verbose lets it through, and the program's own output stays.
 echo "start 2" >two.script
