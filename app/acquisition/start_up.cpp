@@ -1,5 +1,3 @@
-#include <chrono>
-#include <thread>
 
 #include "acquisition/acquisition.h"
 #include "core/control_ids.h"
@@ -113,13 +111,8 @@ void Acquisition::menuBlackHarris_Click() {
     panel_.setMenuChecked(names::menuBlackHarris, true);
 }
 
-// Waits without letting window events run. A monotonic clock, so the wait also ends across
-// midnight or a change of the system time.
 void Acquisition::Tdelay(double delaytime) {
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(delaytime));
-    std::this_thread::sleep_until(end);
+    ctx_.host.pause(delaytime);
 }
 
 }  // namespace velmora

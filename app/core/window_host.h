@@ -27,6 +27,9 @@ class WindowHost {
     // Like doEvents, but waits up to `milliseconds` for an event first; used by loops that have
     // nothing to do until the user acts, so they do not burn a processor.
     virtual void waitForEvents(int milliseconds) = 0;
+    // Waits `seconds` without letting window events run, as the DDS needs to settle. A
+    // monotonic clock, so the wait also ends across midnight or a change of the system time.
+    virtual void pause(double seconds);
     // A modal message box with an OK button.
     virtual void messageBox(std::string_view text, std::string_view title, MessageIcon icon) = 0;
     // File dialogs: the chosen path, or nullopt when the user cancels.

@@ -141,5 +141,22 @@ TEST_F(NarrowSpans, GeneralTransformAveragesOnlyWithMed) {
     }
 }
 
+// The general transform's own scale: 327.8 units a dB (20 dB apart reads 6556 apart, not the
+// 6553 of the fixed transform's 327.67), clamped to 0..32767.
+TEST_F(NarrowSpans, GeneralTransformHasItsOwnScaleAndClamps) {
+    panel->setCheckValue("Check6", 1);
+    panel->click("Option2");
+    const auto levelOf = [this](double amplitude) {
+        feed([amplitude] { return toneBuffer(100, amplitude); });
+        passes(1);
+        return st().Shown.levels[100];
+    };
+    EXPECT_NEAR(levelOf(20000) - levelOf(2000), 6556, 1);
+    // With the Hann window's larger gain a full-scale tone reads above the top.
+    panel->click("menuHahn");
+    EXPECT_EQ(levelOf(32767), 32767);
+    EXPECT_EQ(st().Shown.levels[400], 0);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -94,6 +94,8 @@ class FakeHost : public velmora::WindowHost {
         ++waitCount;
         runQueued();
     }
+    // The waits are told, not waited.
+    void pause(double seconds) override { pauses.push_back(seconds); }
     void messageBox(std::string_view text, std::string_view title,
                     velmora::MessageIcon icon) override {
         messages.push_back({std::string(text), std::string(title), icon});
@@ -136,6 +138,7 @@ class FakeHost : public velmora::WindowHost {
 
     int doEventsCount = 0;
     int waitCount = 0;
+    std::vector<double> pauses;
     std::vector<Message> messages;
     std::optional<std::string> nextFile;
     bool ended = false;

@@ -36,6 +36,45 @@ TEST_F(SweepTest, WideSpanOptionLoadsTheStartAndPreparesASweepWithoutAveraging) 
     }
 }
 
+// Only the 192 KHz span gives the DDS time to settle on its start, 0.1 s, without letting
+// events run.
+TEST_F(SweepTest, OnlyTheNarrowestWideSpanWaitsForTheDdsToSettle) {
+    for (const SpanStates& span : kWideSpans) {
+        SCOPED_TRACE(span.option);
+        host.pauses.clear();
+        const int turns = host.eventTurns();
+        panel->click(span.option);
+        EXPECT_EQ(host.pauses, std::string(span.option) == "Option20" ? std::vector<double>{0.1}
+                                                                      : std::vector<double>{});
+        EXPECT_EQ(host.eventTurns(), turns);
+    }
+}
+
+// The 12.2 to 1.53 MHz spans look for the peak before they count the step just reduced, so a
+// step's own carrier shows in the readout one step later; the narrower spans count it first.
+TEST_F(SweepTest, PeakReadoutOfTheWiderSpansLeavesOutTheStepJustReduced) {
+    const int pointsPerStep[] = {1, 2, 4, 8, 16, 32, 64};
+    for (size_t n = 0; n < std::size(kWideSpans); ++n) {
+        const char* option = kWideSpans[n].option;
+        SCOPED_TRACE(option);
+        panel->click(option);
+        panel->setCheckValue("Check5", 0);
+        // A carrier in the second capture only, which the second step reduces.
+        int pass = 0;
+        sound->nextBuffer = [&pass] {
+            return ++pass == 2 ? toneBuffer(256, 20000) : std::vector<int16_t>(2048, 0);
+        };
+        passes(3);
+        const int carrier = pointsPerStep[n] + pointsPerStep[n] / 2;
+        ASSERT_GT(st().Shown.levels[carrier], 0);
+        const bool laterCount = n < 4;
+        EXPECT_EQ(st().Shown.peakPoint, laterCount ? 0 : carrier);
+        passes(1);
+        EXPECT_EQ(st().Shown.peakPoint, carrier);
+        panel->click("Option6");
+    }
+}
+
 TEST_F(SweepTest, FirstStepReadsTheStartFrequencyAtPointZero) {
     panel->click("Option3");
     passes(2);
