@@ -68,7 +68,7 @@ void IqRecording::menuRecordIq_Click() {
 // The LO the buffer was captured at is still the oscillator's: the pass tunes the next one
 // after this.
 void IqRecording::record(std::span<const int16_t> interleaved) {
-    if (!recorder_ || recorder_->append(interleaved, oscillator_.state().LoEntry))
+    if (!recorder_ || recorder_->append(interleaved, oscillator_.tunedHz()))
         return;
     // The tap stays until stop(): it is running now.
     const std::string reason = recorder_->error();
