@@ -15,7 +15,8 @@ class TraceLog : public velmora::TraceSink {
 
 class RecordedSweep : public SimWindow {
   protected:
-    // Two 1.53 MHz sweeps from 1 MHz, then one pass of the 24 KHz span, logging the traces.
+    // Two 1.53 MHz sweeps from 1 MHz, then a trace of the 96 KHz span (each of its captures at
+    // an LO of its own), logging the traces.
     std::vector<velmora::Trace> sweepTwice() {
         TraceLog log;
         window->context().traces.add(log);
@@ -23,9 +24,10 @@ class RecordedSweep : public SimWindow {
         panel->click("Option17");
         panel->click("Command25");
         panel->click("Command25");
-        panel->click("Option6");
+        panel->click("Option8");
         setLo(1.2e6);
-        panel->click("btnStart");
+        for (int pass = 0; pass < 6; ++pass)
+            panel->click("btnStart");
         window->context().traces.remove(log);
         EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
         return log.traces;
