@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     recording::Metadata metadata;
     try {
-        metadata = recording::parseMetadata(
-            std::string_view(reinterpret_cast<const char*>(data), size));
+        metadata =
+            recording::parseMetadata(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const recording::MetadataError&) {
         return 0;
     }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "replay.h"
+
 namespace recording {
 
 namespace {
@@ -66,6 +68,10 @@ Recorder::Recorder(const std::string& path, Description description,
     // A file size limit (ulimit -f) then fails a write with EFBIG, as a full disk fails it
     // with ENOSPC, rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Recording over the recording being replayed would empty it while it plays.
+    if (const std::shared_ptr<ReplayReceiver> replay = runningReplay();
+        replay && replay->reads(paths_.data))
+        throw RecordingError(paths_.data + ": it is the recording being replayed");
     fd_ = ::open(paths_.data.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0)
         throw RecordingError(paths_.data + ": " + std::strerror(errno));

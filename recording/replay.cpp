@@ -1,23 +1,16 @@
 #include "replay.h"
 
 #include <algorithm>
-#include <mutex>
 
-#include "hid/transport_factory.h"
-#include "receiver/board_transport.h"
 #include "receiver/pacer.h"
+#include "receiver/receiver_slot.h"
 
 namespace recording {
 
 namespace {
 
-struct Running {
-    std::mutex mutex;
-    std::shared_ptr<ReplayReceiver> receiver;
-};
-
-Running& running() {
-    static Running instance;
+receiver::ReceiverSlot<ReplayReceiver>& slot() {
+    static receiver::ReceiverSlot<ReplayReceiver> instance(kTransportName);
     return instance;
 }
 
@@ -67,22 +60,13 @@ class ReplaySoundInput : public audio::SoundInput {
 }  // namespace
 
 void startReplay(const std::string& path) {
+    // The new recording is checked before the one playing is let go.
     auto replay = std::make_shared<ReplayReceiver>(path);
-    stopReplay();
-    Running& r = running();
-    std::lock_guard lock(r.mutex);
-    r.receiver = replay;
-    hid::registerTransport(kTransportName,
-                           [replay] { return std::make_unique<receiver::BoardTransport>(replay); });
+    slot().start(std::move(replay));
 }
 
 void stopReplay() {
-    Running& r = running();
-    std::lock_guard lock(r.mutex);
-    if (!r.receiver)
-        return;
-    hid::registerTransport(kTransportName, nullptr);
-    r.receiver.reset();
+    slot().stop();
 }
 
 std::unique_ptr<audio::SoundInput> makeSoundInput(bool paced) {
@@ -93,9 +77,7 @@ std::unique_ptr<audio::SoundInput> makeSoundInput(bool paced) {
 }
 
 std::shared_ptr<ReplayReceiver> runningReplay() {
-    Running& r = running();
-    std::lock_guard lock(r.mutex);
-    return r.receiver;
+    return slot().running();
 }
 
 }  // namespace recording

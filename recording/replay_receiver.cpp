@@ -196,6 +196,8 @@ void ReplayReceiver::openStreams() {
         throw RecordingError(paths_.data + ": " + std::strerror(errno));
     if (!S_ISREG(status.st_mode))
         throw RecordingError(paths_.data + ": it is not a file");
+    dataDevice_ = status.st_dev;
+    dataInode_ = status.st_ino;
     const auto size = static_cast<uint64_t>(status.st_size);
     if (size % static_cast<uint64_t>(type.bytesPerSample) != 0)
         throw RecordingError(paths_.data + ": it ends inside a sample: it is cut short");
@@ -231,6 +233,12 @@ ReplayReceiver::~ReplayReceiver() {
     streams_.clear();
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+bool ReplayReceiver::reads(const std::string& path) const {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == dataDevice_ &&
+           status.st_ino == dataInode_;
 }
 
 ReplayReceiver::Stream* ReplayReceiver::streamAt(double hz) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +59,8 @@ class ReplayReceiver : public receiver::BoardHost {
 
     const Metadata& metadata() const { return metadata_; }
     const RecordingPaths& paths() const { return paths_; }
+    // Whether `path` is the data file this replay reads (under whatever name).
+    bool reads(const std::string& path) const;
 
   private:
     class Stream;
@@ -68,6 +72,8 @@ class ReplayReceiver : public receiver::BoardHost {
     RecordingPaths paths_;
     Metadata metadata_;
     int fd_ = -1;
+    dev_t dataDevice_ = 0;
+    ino_t dataInode_ = 0;
     std::mutex mutex_;
     receiver::BoardPorts ports_;
     ReferenceSource reference_;

@@ -54,7 +54,8 @@ TEST_F(RecordedSweep, AReplayedSweepShowsTheOriginalTracesPointForPoint) {
     recording::startReplay(file + ".sigmf-meta");
     const std::string binFolder =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-    controls = std::make_unique<velmora::LoadedControls>(host, binFolder, recording::kTransportName);
+    controls =
+        std::make_unique<velmora::LoadedControls>(host, binFolder, recording::kTransportName);
     window = apptest::makeTestInstrument(
         host, controls->controls(), [] { return recording::makeSoundInput(false); },
         folder_.string(), false);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "recording/replay.h"
 #include "recording/replay_receiver.h"
 #include "recording_files.h"
 
@@ -85,6 +86,17 @@ TEST_F(RecorderTest, AFileThatCannotBeMadeIsRefusedNamingIt) {
             e.what(),
             (path("no-such-folder/rec.sigmf-data") + ": No such file or directory").c_str());
     }
+}
+
+TEST_F(RecorderTest, TheRecordingBeingReplayedIsNotRecordedOver) {
+    {
+        Recorder recorder(path("night"), {"velmora test", "sim"});
+        ASSERT_TRUE(recorder.append(buffer(0), 1e6));
+    }
+    recording::startReplay(path("night.sigmf-meta"));
+    EXPECT_THROW(Recorder(path("night"), {"velmora test", "sim"}), recording::RecordingError);
+    recording::stopReplay();
+    EXPECT_EQ(read(path("night.sigmf-data")), bytesOf(buffer(0)));
 }
 
 // A file size limit fails the writes as a full disk does: the recording stops with the
