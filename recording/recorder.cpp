@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <csignal>
@@ -112,7 +113,7 @@ bool Recorder::append(std::span<const int16_t> interleaved, double loHz) {
     if (capturesOnDisk_ == captures_.size() && waiting_.empty())
         return writeData(interleaved);
     waiting_.insert(waiting_.end(), interleaved.begin(), interleaved.end());
-    if (std::chrono::steady_clock::now() - lastMetadata_ < interval_)
+    if (std::chrono::steady_clock::now() - lastMetadata_ < metadataPause_)
         return true;
     return flush();
 }
@@ -137,6 +138,7 @@ bool Recorder::flush() {
 }
 
 bool Recorder::writeMetadata(size_t captures) {
+    const auto begin = std::chrono::steady_clock::now();
     const std::string text =
         metadataText(global_, captureTexts_.substr(0, captures ? captureEnds_[captures - 1] : 0));
     // A name of its own beside the metadata, made afresh (O_EXCL), so that nothing placed
@@ -162,8 +164,11 @@ bool Recorder::writeMetadata(size_t captures) {
         return false;
     }
     capturesOnDisk_ = captures;
-    if (captures > 0)
+    if (captures > 0) {
         lastMetadata_ = std::chrono::steady_clock::now();
+        metadataPause_ =
+            std::max<std::chrono::steady_clock::duration>(interval_, 100 * (lastMetadata_ - begin));
+    }
     return true;
 }
 

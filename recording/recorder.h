@@ -31,7 +31,9 @@ RecordingPaths recordingPaths(const std::string& path);
 // disk is valid at every moment and holds every buffer written. It is written at the start and
 // when a segment is added; where segments come faster than `metadataInterval` (a sweep adds one
 // a buffer), the buffers of the new ones wait in memory for the next metadata, so that a long
-// sweep does not rewrite its growing metadata forty-seven times a second.
+// sweep does not rewrite its growing metadata forty-seven times a second. Nor does it wait less
+// than a hundred times as long as the last metadata took to write, so that writing it never
+// takes more than a hundredth of the time however long the recording grows.
 class Recorder {
   public:
     static constexpr int kSampleRate = 48000;
@@ -79,6 +81,7 @@ class Recorder {
     std::vector<size_t> captureEnds_;
     size_t capturesOnDisk_ = 0;
     std::chrono::steady_clock::time_point lastMetadata_{};
+    std::chrono::steady_clock::duration metadataPause_{};
     std::vector<int16_t> waiting_;
     int fd_ = -1;
     uint64_t samples_ = 0;

@@ -16,14 +16,13 @@ std::string benchPath() {
         .string();
 }
 
-void recordBuffers(benchmark::State& state, double loStepHz,
-                   std::chrono::milliseconds interval = recording::Recorder::kMetadataInterval) {
+void recordBuffers(benchmark::State& state, double loStepHz) {
     std::vector<int16_t> buffer(2048);
     for (size_t i = 0; i < buffer.size(); ++i)
         buffer[i] = static_cast<int16_t>(i * 37);
     const std::string path = benchPath();
     {
-        recording::Recorder recorder(path, {"velmora bench", "bench"}, interval);
+        recording::Recorder recorder(path, {"velmora bench", "bench"});
         double lo = 1e6;
         for (auto _ : state) {
             if (!recorder.append(buffer, lo))
@@ -41,20 +40,13 @@ void BM_RecordBufferAtOneLo(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordBufferAtOneLo)->Iterations(20000);
 
-// 20000 buffers are seven minutes of sweeping, 20000 segments; the metadata is written as the
-// wall clock says, which here is seldom.
+// 20000 buffers are seven minutes of sweeping, 20000 segments. The metadata is written as the
+// wall clock says: here, running faster than the sound card, on fewer buffers than in a real
+// sweep; the recorder keeps its writes below a hundredth of the time by itself.
 void BM_RecordBufferOfASweep(benchmark::State& state) {
     recordBuffers(state, 24000);
 }
 BENCHMARK(BM_RecordBufferOfASweep)->Iterations(20000);
-
-// The metadata written with every segment: a buffer's cost in the first N segments of a sweep
-// (1000: 21 s), what a metadata write costs while the recording is that long.
-void BM_RecordBufferOfASweepWritingMetadataEachTime(benchmark::State& state) {
-    recordBuffers(state, 24000, std::chrono::milliseconds(0));
-}
-BENCHMARK(BM_RecordBufferOfASweepWritingMetadataEachTime)->Iterations(1000);
-BENCHMARK(BM_RecordBufferOfASweepWritingMetadataEachTime)->Iterations(3000);
 
 }  // namespace
 

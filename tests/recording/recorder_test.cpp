@@ -109,11 +109,15 @@ TEST_F(RecorderTest, AFullDiskStopsTheRecordingAndLeavesAValidPair) {
         const rlimit limit{kLimit, kLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         Recorder recorder(path("full"), {"velmora test", "sim"}, std::chrono::milliseconds(0));
-        for (int n = 0; n < 40; ++n) {
-            if (!recorder.append(buffer(n), 1e6 + 24000 * (n / 3)))
-                ::_exit(recorder.error() == path("full.sigmf-data") + ": File too large" ? 0 : 3);
-        }
-        ::_exit(4);
+        // The failure comes with a buffer, or with the buffers still waiting at the end.
+        bool written = true;
+        for (int n = 0; n < 40 && written; ++n)
+            written = recorder.append(buffer(n), 1e6 + 24000 * (n / 3));
+        if (written)
+            written = recorder.finish();
+        ::_exit(written                                                            ? 4
+                : recorder.error() == path("full.sigmf-data") + ": File too large" ? 0
+                                                                                   : 3);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
