@@ -47,7 +47,7 @@ std::unique_ptr<audio::SoundInput> makeSoundInput() {
     std::shared_ptr<Receiver> receiver = runningReceiver();
     if (!receiver)
         return nullptr;
-    return std::make_unique<SoundCard>(std::move(receiver), steadyClock());
+    return std::make_unique<SoundCard>(std::move(receiver), ::receiver::steadyClock());
 }
 
 void setBoardPlugged(bool plugged) {

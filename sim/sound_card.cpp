@@ -4,7 +4,7 @@
 
 namespace sim {
 
-SoundCard::SoundCard(std::shared_ptr<Receiver> receiver, Clock& clock)
+SoundCard::SoundCard(std::shared_ptr<Receiver> receiver, ::receiver::Clock& clock)
     : receiver_(std::move(receiver)), pacer_(clock) {}
 
 bool SoundCard::open(int sampleRate) {

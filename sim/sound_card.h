@@ -4,8 +4,8 @@
 #include <string>
 
 #include "audio/sound_input.h"
-#include "pacer.h"
 #include "receiver.h"
+#include "receiver/pacer.h"
 
 namespace sim {
 
@@ -15,7 +15,7 @@ namespace sim {
 // is due in wall time; unpaced, at once.
 class SoundCard : public audio::SoundInput {
   public:
-    SoundCard(std::shared_ptr<Receiver> receiver, Clock& clock);
+    SoundCard(std::shared_ptr<Receiver> receiver, ::receiver::Clock& clock);
 
     bool open(int sampleRate) override;
     bool isOpen() const override { return open_; }
@@ -28,7 +28,7 @@ class SoundCard : public audio::SoundInput {
 
   private:
     std::shared_ptr<Receiver> receiver_;
-    Pacer pacer_;
+    ::receiver::Pacer pacer_;
     bool open_ = false;
     std::string error_;
 };

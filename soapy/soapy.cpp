@@ -1,22 +1,14 @@
 #include "soapy.h"
 
-#include <mutex>
-
-#include "hid/transport_factory.h"
-#include "receiver/board_transport.h"
+#include "receiver/receiver_slot.h"
 #include "sdr_sound_input.h"
 
 namespace soapy {
 
 namespace {
 
-struct Running {
-    std::mutex mutex;
-    std::shared_ptr<SdrReceiver> receiver;
-};
-
-Running& running() {
-    static Running instance;
+receiver::ReceiverSlot<SdrReceiver>& slot() {
+    static receiver::ReceiverSlot<SdrReceiver> instance(kTransportName);
     return instance;
 }
 
@@ -24,22 +16,11 @@ Running& running() {
 
 void startReceiver(const Options& options) {
     stopReceiver();
-    auto receiver = std::make_shared<SdrReceiver>(options);
-    Running& r = running();
-    std::lock_guard lock(r.mutex);
-    r.receiver = receiver;
-    hid::registerTransport(kTransportName, [receiver] {
-        return std::make_unique<receiver::BoardTransport>(receiver);
-    });
+    slot().start(std::make_shared<SdrReceiver>(options));
 }
 
 void stopReceiver() {
-    Running& r = running();
-    std::lock_guard lock(r.mutex);
-    if (!r.receiver)
-        return;
-    hid::registerTransport(kTransportName, nullptr);
-    r.receiver.reset();
+    slot().stop();
 }
 
 std::unique_ptr<audio::SoundInput> makeSoundInput() {
@@ -50,9 +31,7 @@ std::unique_ptr<audio::SoundInput> makeSoundInput() {
 }
 
 std::shared_ptr<SdrReceiver> runningReceiver() {
-    Running& r = running();
-    std::lock_guard lock(r.mutex);
-    return r.receiver;
+    return slot().running();
 }
 
 }  // namespace soapy

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "audio/sound_input.h"
 #include "core/pass_runner.h"
@@ -17,6 +18,9 @@ class Oscillator;
 class Display;
 
 using SoundInputFactory = std::function<std::unique_ptr<audio::SoundInput>()>;
+// Sees each buffer the sound input delivered for processing, before the pass tunes the LO for
+// the next one.
+using CaptureTap = std::function<void(std::span<const int16_t> interleaved)>;
 
 // What acquisition alone keeps: the sound input's buffers, the window tables, the segments of
 // the processing states (a sweep works in the first two) and the trace being built.
@@ -82,6 +86,7 @@ class Acquisition : public PassRunner {
     void Tdelay(double delaytime);
 
     // Capture.
+    void setCaptureTap(CaptureTap tap) { captureTap_ = std::move(tap); }
     void openWave();
     void GetWave();
     void StopWave();
@@ -134,6 +139,7 @@ class Acquisition : public PassRunner {
     Oscillator& oscillator_;
     Display& display_;
     SoundInputFactory soundInputFactory_;
+    CaptureTap captureTap_;
     std::unique_ptr<audio::SoundInput> waveIn_;
     bool exiting_ = false;
 };

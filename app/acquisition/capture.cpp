@@ -45,6 +45,8 @@ void Acquisition::GetWave() {
     }
 
     std::copy(buffer.begin(), buffer.end(), as.RawBuf.begin());
+    if (captureTap_)
+        captureTap_(buffer);
     docalib();
     ctx_.host.doEvents();
     as.CapDone = -1;

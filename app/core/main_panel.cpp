@@ -14,6 +14,8 @@ void addMenus(PanelBuilder& window) {
     files.menuItem(names::menuSaveWindowPng, "Save Window As PNG...");
     files.menuItem(names::menuSaveChartPng, "Save Chart As PNG...");
     files.menuItem(names::menuSaveWaterfallPng, "Save Waterfall As PNG...");
+    // Checked while the sound input's I/Q is being recorded.
+    files.menuItem(names::menuRecordIq, "Record I/Q...");
 
     PanelBuilder fftWin = window.menu(names::menuFFTwin, "FFTwin");
     fftWin.menuItem(names::menuHahn, "Hahn", true);

@@ -31,7 +31,8 @@ Instrument::Instrument(WindowHost& host, InstrumentSetup setup)
       acquisition_(context_, oscillator_, display_, std::move(setup.soundInput)),
       sweep_(context_, acquisition_, oscillator_),
       scan_(context_, oscillator_, acquisition_),
-      files_(context_, acquisition_, oscillator_, setup.programFolder) {
+      files_(context_, acquisition_, oscillator_, setup.programFolder),
+      recording_(context_, acquisition_, oscillator_) {
     // The way of a trace: the chart (with holds and markers, which keeps it as the shown trace
     // that the readouts, the spectrum files and the remote commands read), the waterfall, the
     // peak readout; the band logger adds itself while it logs.
@@ -45,6 +46,7 @@ Instrument::Instrument(WindowHost& host, InstrumentSetup setup)
     oscillator_.bind(bindings);
     scan_.bind(bindings);
     files_.bind(bindings);
+    recording_.bind(bindings);
     display_.bind(bindings);
     if (loaded_)
         loaded_->connectEvents(&context_.events);

@@ -13,6 +13,7 @@
 #include "display/peak_readout.h"
 #include "display/waterfall_sink.h"
 #include "files/files.h"
+#include "files/iq_recording.h"
 #include "oscillator/oscillator.h"
 #include "oscillator/scan.h"
 #include "sweep/sweep.h"
@@ -59,6 +60,7 @@ class Instrument {
     Oscillator& oscillator() { return oscillator_; }
     Scan& scan() { return scan_; }
     Files& files() { return files_; }
+    IqRecording& recording() { return recording_; }
     Display& display() { return display_; }
 
   private:
@@ -73,6 +75,7 @@ class Instrument {
     Sweep sweep_;
     Scan scan_;
     Files files_;
+    IqRecording recording_;
 };
 
 }  // namespace velmora

@@ -18,6 +18,7 @@
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
+#include "logging/replay_session.h"
 #include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "numtext/numtext.h"
@@ -102,7 +103,17 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         return audio::makeAlsaSoundInput(device);
     };
     std::optional<SdrSession> sdr;
-    if (!options.soapy.empty()) {
+    std::optional<ReplaySession> replay;
+    if (!options.replay.empty()) {
+        try {
+            replay.emplace(options.replay);
+        } catch (const recording::RecordingError& e) {
+            return usageError(e.what());
+        }
+        hardware = ReplaySession::kHardware;
+        // Nobody watches a log: the recording plays as fast as it is read.
+        soundInput = replay->soundInput(false);
+    } else if (!options.soapy.empty()) {
         try {
             sdr.emplace(options.soapy, options.settle);
         } catch (const soapy::DeviceError& e) {
@@ -140,6 +151,15 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     }
     if (sdr)
         sdr->attach(*instrument, host);
+    if (replay) {
+        replay->attach(*instrument, [](const std::string& text) {
+            std::cerr << "velmora sweep: " << text << '\n';
+        });
+    }
+    instrument->recording().setReceiver(
+        receiverDescription(options.demo, options.soapy, options.replay));
+    if (!options.record.empty() && !instrument->recording().start(options.record, reason))
+        return usageError("cannot record " + options.record + ": " + reason);
     instrument->startUp();
 
     const SpanInfo* span = options.span.empty()

@@ -15,15 +15,34 @@ std::optional<std::chrono::microseconds> parseSettle(std::string_view text) {
     return std::chrono::microseconds(std::llround(ms * 1000));
 }
 
-std::string receiverOptionsConflict(bool demo, const std::string& soapy, bool settle,
-                                    const std::string& audioDevice) {
-    if (demo && !soapy.empty())
-        return "--demo and --soapy each choose the receiver: give one of them";
+std::string receiverOptionsConflict(bool demo, const std::string& soapy, const std::string& replay,
+                                    bool settle, const std::string& audioDevice) {
+    if (int(demo) + int(!soapy.empty()) + int(!replay.empty()) > 1)
+        return "--demo, --soapy and --replay each choose the receiver: give one of them";
     if (settle && soapy.empty())
         return "--settle is the SDR's settling time: use it with --soapy";
-    if (!audioDevice.empty() && (demo || !soapy.empty()))
-        return "--audio-device chooses the sound card, which --demo and --soapy do not use";
+    if (!audioDevice.empty() && (demo || !soapy.empty() || !replay.empty()))
+        return "--audio-device chooses the sound card, which --demo, --soapy and --replay do "
+               "not use";
     return {};
+}
+
+std::string receiverDescription(bool demo, const std::string& soapy, const std::string& replay) {
+    if (demo)
+        return "simulated receiver";
+    if (!soapy.empty())
+        return "SDR " + soapy;
+    if (!replay.empty())
+        return "replay of " + replay;
+    return "receiver board and sound card";
+}
+
+std::function<receiver::Reference()> referenceOf(Instrument& instrument) {
+    const StateRecord& st = instrument.st();
+    const OscillatorState& dds = instrument.oscillator().state();
+    return [&st, &dds] {
+        return receiver::Reference{static_cast<double>(st.DDScrystal), dds.LoInverted != 0};
+    };
 }
 
 SdrSession::SdrSession(const soapy::Options& options) {
@@ -46,11 +65,7 @@ void SdrSession::attach(Instrument& instrument, WindowHost& host) {
     const std::shared_ptr<soapy::SdrReceiver> sdr = soapy::runningReceiver();
     if (!sdr)
         return;
-    const StateRecord& st = instrument.st();
-    const OscillatorState& dds = instrument.oscillator().state();
-    sdr->setReference([&st, &dds] {
-        return receiver::Reference{static_cast<double>(st.DDScrystal), dds.LoInverted != 0};
-    });
+    sdr->setReference(referenceOf(instrument));
     sdr->setMessageSink([&host](const std::string& text) {
         host.messageBox(text, kWindowTitle, MessageIcon::Exclamation);
     });

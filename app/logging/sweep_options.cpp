@@ -22,7 +22,8 @@ double frequencyOf(const std::string& text, const char* what) {
 
 std::string sweepUsage() {
     return "usage: velmora sweep [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
-           "                      --audio-device NAME] --range LOW:HIGH [--span NAME]\n"
+           "                      --replay FILE | --audio-device NAME] [--record FILE]\n"
+           "                     --range LOW:HIGH [--span NAME]\n"
            "                     [--interval TIME] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
@@ -31,6 +32,8 @@ std::string sweepUsage() {
            "  --scene FILE      the signals of the simulated receiver (default: a built-in scene)\n"
            "  --soapy ARGS      a SoapySDR device as the receiver (docs/sdr-receivers.md)\n"
            "  --settle MS       the SDR's settling time after a retune (default 5)\n"
+           "  --replay FILE     a SigMF recording as the receiver (docs/recording.md)\n"
+           "  --record FILE     record the I/Q as FILE.sigmf-data and FILE.sigmf-meta\n"
            "  --audio-device NAME  the ALSA capture device of the board's I/Q\n"
            "  --range LOW:HIGH  the band, in Hz or with k, M or G (1M:30M)\n"
            "  --span NAME       the span of each sweep: 12.2M, 6.14M, 3.07M, 1.53M, 768k,\n"
@@ -76,6 +79,11 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
                 throw SweepOptionError(kSettleRule);
         } else if (option == "--audio-device") {
             options.audioDevice = value();
+        } else if (option == "--replay" || option == "--record") {
+            std::string& file = option == "--replay" ? options.replay : options.record;
+            file = value();
+            if (file.empty())
+                throw SweepOptionError(option + " needs a file name");
         } else if (option == "--range") {
             const std::string& range = value();
             const size_t colon = range.find(':');
@@ -120,8 +128,9 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--count and --duration exclude each other");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
-    if (const std::string conflict = receiverOptionsConflict(
-            options.demo, options.soapy, options.settle.has_value(), options.audioDevice);
+    if (const std::string conflict =
+            receiverOptionsConflict(options.demo, options.soapy, options.replay,
+                                    options.settle.has_value(), options.audioDevice);
         !conflict.empty())
         throw SweepOptionError(conflict);
     return options;

@@ -72,6 +72,9 @@ class Oscillator {
     // The DDS clock R the tuning arithmetic uses: the crystal, or six times it with the
     // multiplier on.
     double ddsReference() const;
+    // The frequency the mixer is tuned to by the word loaded last: the DDS output with the
+    // span's LO offset, or its image where the LO is folded.
+    double tunedHz() const { return os.LoInverted ? ddsReference() - os.DdsFreq : os.DdsFreq; }
 
     OscillatorState& state() { return os; }
 

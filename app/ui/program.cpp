@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
+#include "logging/replay_session.h"
 #include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "sim/simulation.h"
@@ -112,6 +114,16 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
             return 2;
         }
     }
+    // So is a recording that cannot be replayed.
+    std::optional<logging::ReplaySession> replay;
+    if (!options.replay.empty()) {
+        try {
+            replay.emplace(options.replay);
+        } catch (const recording::RecordingError& e) {
+            std::cerr << "velmora: " << e.what() << '\n';
+            return 2;
+        }
+    }
 
     if (options.headless || !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -135,6 +147,10 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     } else if (sdr) {
         hardware = logging::SdrSession::kHardware;
         soundInput = sdr->soundInput();
+    } else if (replay) {
+        hardware = logging::ReplaySession::kHardware;
+        // Offscreen, as on the simulated receiver, the passes run as fast as they can be made.
+        soundInput = replay->soundInput(!headless);
     }
 
     QtHost host(!headless);
@@ -178,8 +194,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
                                 return session.saveFileDialog("Sound Input", "");
                             })
                           : SoundInputChoice::Chooser(chooseInDialog),
-                      !scene && !sdr);
-    if (runsDemoScript && !scene && !sdr) {
+                      !scene && !sdr && !replay);
+    if (runsDemoScript && !scene && !sdr && !replay) {
         if (const std::optional<std::string> missing = missingReceiver(*soundCard)) {
             std::cerr << "velmora: " << *missing
                       << " (velmora devices lists the receivers; --demo runs on the simulated "
@@ -196,6 +212,21 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         view.setTitleNote(QStringLiteral("simulated receiver"));
     else if (sdr)
         view.setTitleNote(QString::fromStdString("SDR " + options.soapy));
+    else if (replay)
+        view.setTitleNote(QString::fromStdString("replay of " + options.replay));
+    if (replay) {
+        // Where the recording has nothing, the window's status line says so.
+        replay->attach(logic, [&view](const std::string& text) {
+            view.statusBar()->showMessage(QString::fromStdString(text));
+        });
+    }
+    logic.recording().setReceiver(
+        logging::receiverDescription(options.demo, options.soapy, options.replay));
+    std::string recordError;
+    if (!options.record.empty() && !logic.recording().start(options.record, recordError)) {
+        std::cerr << "velmora: cannot record " << options.record << ": " << recordError << '\n';
+        return 2;
+    }
     // What a request asks to run later runs from the event loop, after its answer has gone out.
     RemoteService remote(logic, [&view](std::string control, std::function<void()> action) {
         QTimer::singleShot(0, &view,

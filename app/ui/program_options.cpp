@@ -65,6 +65,10 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
                 throw OptionError(logging::kSettleRule);
         } else if (auto pcm = valueOption(args, i, "--audio-device", "an ALSA device name")) {
             options.audioDevice = *pcm;
+        } else if (auto replay = fileOption(args, i, "--replay")) {
+            options.replay = *replay;
+        } else if (auto record = fileOption(args, i, "--record")) {
+            options.record = *record;
         } else if (arg == "--remote" || arg.rfind(kRemoteIs, 0) == 0) {
             if (arg == "--remote" && i + 1 < args.size())
                 options.remote = args[++i];
@@ -80,8 +84,9 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (sceneGiven && !options.demo)
         throw OptionError("--scene describes the simulated receiver: use it with --demo");
-    if (const std::string conflict = logging::receiverOptionsConflict(
-            options.demo, options.soapy, options.settle.has_value(), options.audioDevice);
+    if (const std::string conflict =
+            logging::receiverOptionsConflict(options.demo, options.soapy, options.replay,
+                                             options.settle.has_value(), options.audioDevice);
         !conflict.empty())
         throw OptionError(conflict);
     return options;
@@ -115,8 +120,8 @@ constexpr std::string_view kCommonOptions =
 std::string usageText(std::span<const ProgramCommand> commands) {
     std::string text =
         "usage: velmora [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
-        "                --audio-device NAME] [--headless] [--script FILE]\n"
-        "               [--remote [ADDRESS:]PORT] [--verbose]\n"
+        "                --replay FILE | --audio-device NAME] [--record FILE]\n"
+        "               [--headless] [--script FILE] [--remote [ADDRESS:]PORT] [--verbose]\n"
         "       velmora COMMAND [OPTIONS]\n"
         "An RF spectrum analyzer: the window on the receiver board and the sound card.\n"
         "  --demo          run on the simulated receiver instead of the board and sound card\n"
@@ -125,6 +130,10 @@ std::string usageText(std::span<const ProgramCommand> commands) {
         "                  example driver=rtlsdr or driver=remote,remote=HOST\n"
         "                  (docs/sdr-receivers.md)\n"
         "  --settle MS     the SDR's settling time after a retune (default 5 ms)\n"
+        "  --replay FILE   a SigMF recording (FILE.sigmf-meta) as the receiver\n"
+        "                  (docs/recording.md)\n"
+        "  --record FILE   record the I/Q from the start as FILE.sigmf-data and\n"
+        "                  FILE.sigmf-meta (Files > Record I/Q... stops it)\n"
         "  --audio-device NAME\n"
         "                  the ALSA capture device the board's I/Q arrives on (default: the\n"
         "                  one chosen in Misc > Sound Input..., else \"default\")\n"

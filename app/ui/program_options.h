@@ -20,6 +20,8 @@ struct ProgramOptions {
     // The SDR's settling time after a retune; none: the receiver's default.
     std::optional<std::chrono::microseconds> settle;
     std::string audioDevice;  // the ALSA capture PCM; empty: the one remembered
+    std::string replay;       // a SigMF recording as the receiver; empty: none
+    std::string record;       // where the I/Q is recorded from the start; empty: nowhere
 };
 
 // The options every command of the program takes, the window included, anywhere on its line.

@@ -45,6 +45,10 @@ TEST(SweepOptions, TakesEveryOption) {
     EXPECT_EQ(sdr.settle, std::chrono::microseconds(12500));
     EXPECT_EQ(parseSweepOptions({"--audio-device", "hw:1", "--range", "1M:30M"}).audioDevice,
               "hw:1");
+    const SweepOptions replay =
+        parseSweepOptions({"--replay", "a.sigmf-meta", "--record", "b", "--range", "1M:30M"});
+    EXPECT_EQ(replay.replay, "a.sigmf-meta");
+    EXPECT_EQ(replay.record, "b");
 }
 
 TEST(SweepOptions, RefusesWhatCannotBeUsed) {
@@ -66,6 +70,10 @@ TEST(SweepOptions, RefusesWhatCannotBeUsed) {
         {{"--range", "1M:30M", "--soapy", "driver=x", "--settle", "-1"}, "milliseconds"},
         {{"--range", "1M:30M", "--soapy", "driver=x", "--settle", "5ms"}, "milliseconds"},
         {{"--range", "1M:30M", "--demo", "--audio-device", "hw:1"}, "chooses the sound card"},
+        {{"--range", "1M:30M", "--soapy", "driver=x", "--replay", "a"}, "give one of them"},
+        {{"--range", "1M:30M", "--replay", "a", "--audio-device", "hw:1"}, "chooses the sound"},
+        {{"--range", "1M:30M", "--replay", ""}, "--replay needs a file name"},
+        {{"--range", "1M:30M", "--record"}, "--record needs a value"},
     };
     for (const auto& [args, expected] : cases) {
         try {

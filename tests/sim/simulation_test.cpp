@@ -38,7 +38,7 @@ double loOf(uint32_t word) {
 TEST(SoundCard, DdsChangeTakesEffectOnTheNextBuffer) {
     const double carrier = 7000000;
     auto receiver = std::make_shared<sim::Receiver>(oneCarrier(carrier, -10), false);
-    sim::SoundCard card(receiver, sim::steadyClock());
+    sim::SoundCard card(receiver, ::receiver::steadyClock());
     ASSERT_TRUE(card.open(48000));
     const PortWrite write = [&](int port, uint8_t value) {
         receiver->request(port == 0 ? 1 : 2, value);
@@ -60,7 +60,7 @@ TEST(SoundCard, DdsChangeTakesEffectOnTheNextBuffer) {
 
 TEST(SoundCard, RecordsOnlyWhenOpenAndAt48000Hz) {
     auto receiver = std::make_shared<sim::Receiver>(sim::Scene{}, false);
-    sim::SoundCard card(receiver, sim::steadyClock());
+    sim::SoundCard card(receiver, ::receiver::steadyClock());
     std::vector<int16_t> buffer(2048, 5);
     EXPECT_EQ(card.capture(buffer, 1000ms), audio::CaptureResult::Failed);
     EXPECT_EQ(buffer, std::vector<int16_t>(2048, 0));

@@ -63,6 +63,10 @@ class ProgramOptionsTest : public QObject {
             << std::vector<std::string>{"--soapy=driver=rtlsdr", "--settle=20000"};
         QTest::newRow("sound card with the SDR")
             << std::vector<std::string>{"--soapy", "driver=rtlsdr", "--audio-device", "hw:1"};
+        QTest::newRow("replay on the simulated receiver")
+            << std::vector<std::string>{"--demo", "--replay", "a.sigmf-meta"};
+        QTest::newRow("replay without a file") << std::vector<std::string>{"--replay"};
+        QTest::newRow("record without a file") << std::vector<std::string>{"--record="};
     }
 
     // An SDR by its SoapySDR arguments (which hold "="), its settling time, a sound card.
@@ -75,6 +79,9 @@ class ProgramOptionsTest : public QObject {
         QCOMPARE(parseOptions({"--audio-device", "hw:CARD=PCH,DEV=0"}).audioDevice,
                  std::string("hw:CARD=PCH,DEV=0"));
         QVERIFY(!parseOptions({}).settle);
+        const ProgramOptions replay = parseOptions({"--replay=a.sigmf-meta", "--record", "b"});
+        QCOMPARE(replay.replay, std::string("a.sigmf-meta"));
+        QCOMPARE(replay.record, std::string("b"));
     }
     void refusesWhatItDoesNotKnow() {
         QFETCH(std::vector<std::string>, args);

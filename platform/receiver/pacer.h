@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace sim {
+namespace receiver {
 
 // A monotonic clock that can put the caller to sleep; tests give their own.
 class Clock {
@@ -43,4 +43,4 @@ class Pacer {
     int64_t recorded_ = 0;
 };
 
-}  // namespace sim
+}  // namespace receiver

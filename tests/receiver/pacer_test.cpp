@@ -1,4 +1,4 @@
-#include "sim/pacer.h"
+#include "receiver/pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ nanoseconds endOf(int64_t frames) {
 }
 
 // A clock that only moves when someone sleeps on it.
-class FakeClock : public sim::Clock {
+class FakeClock : public receiver::Clock {
   public:
     TimePoint now() override { return time; }
     void sleepUntil(TimePoint when) override {
@@ -32,7 +32,7 @@ class FakeClock : public sim::Clock {
 
 TEST(Pacer, EachBufferIsDueItsLengthAfterThePrevious) {
     FakeClock clock;
-    sim::Pacer pacer(clock);
+    receiver::Pacer pacer(clock);
     pacer.start();
     for (int k = 1; k <= 3; ++k) {
         // Work between the captures does not shift the schedule.
@@ -45,7 +45,7 @@ TEST(Pacer, EachBufferIsDueItsLengthAfterThePrevious) {
 
 TEST(Pacer, AfterAStopTheRecordingStartsOver) {
     FakeClock clock;
-    sim::Pacer pacer(clock);
+    receiver::Pacer pacer(clock);
     EXPECT_TRUE(pacer.await(1024, 1000ms));
     pacer.stop();
     clock.time += 100ms;
@@ -56,7 +56,7 @@ TEST(Pacer, AfterAStopTheRecordingStartsOver) {
 
 TEST(Pacer, ALateReaderFindsItsBufferRecordedAndAFarLateOneStartsOver) {
     FakeClock clock;
-    sim::Pacer pacer(clock);
+    receiver::Pacer pacer(clock);
     pacer.start();
     clock.time += 30ms;
     EXPECT_TRUE(pacer.await(1024, 1000ms));
@@ -69,7 +69,7 @@ TEST(Pacer, ALateReaderFindsItsBufferRecordedAndAFarLateOneStartsOver) {
 
 TEST(Pacer, TimeOutSleepsTheTimeoutAndKeepsTheSchedule) {
     FakeClock clock;
-    sim::Pacer pacer(clock);
+    receiver::Pacer pacer(clock);
     EXPECT_FALSE(pacer.await(1024, 10ms));
     EXPECT_EQ(clock.sinceStart(clock.sleeps.back()), 10ms);
     EXPECT_TRUE(pacer.await(1024, 1000ms));
@@ -78,7 +78,7 @@ TEST(Pacer, TimeOutSleepsTheTimeoutAndKeepsTheSchedule) {
 
 TEST(Pacer, LongRecordingKeepsExactTime) {
     FakeClock clock;
-    sim::Pacer pacer(clock);
+    receiver::Pacer pacer(clock);
     for (int k = 0; k < 48000; ++k)
         ASSERT_TRUE(pacer.await(1000, 1000ms));
     EXPECT_EQ(clock.time - FakeClock::TimePoint{}, std::chrono::seconds(1000));

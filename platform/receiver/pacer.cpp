@@ -1,8 +1,8 @@
-#include "pacer.h"
+#include "receiver/pacer.h"
 
 #include <thread>
 
-namespace sim {
+namespace receiver {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool Pacer::await(int64_t frames, std::chrono::milliseconds timeout) {
     return true;
 }
 
-}  // namespace sim
+}  // namespace receiver

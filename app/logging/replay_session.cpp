@@ -1,0 +1,34 @@
+#include "logging/replay_session.h"
+
+#include "logging/sdr_session.h"
+
+namespace velmora::logging {
+
+ReplaySession::ReplaySession(const std::string& path) {
+    recording::startReplay(path);
+}
+
+ReplaySession::~ReplaySession() {
+    detach();
+    recording::stopReplay();
+}
+
+SoundInputFactory ReplaySession::soundInput(bool paced) const {
+    return [paced] { return recording::makeSoundInput(paced); };
+}
+
+void ReplaySession::attach(Instrument& instrument, MessageSink messages) {
+    if (const std::shared_ptr<recording::ReplayReceiver> replay = recording::runningReplay()) {
+        replay->setReference(referenceOf(instrument));
+        replay->setMessageSink(std::move(messages));
+    }
+}
+
+void ReplaySession::detach() {
+    if (const std::shared_ptr<recording::ReplayReceiver> replay = recording::runningReplay()) {
+        replay->setReference(nullptr);
+        replay->setMessageSink(nullptr);
+    }
+}
+
+}  // namespace velmora::logging

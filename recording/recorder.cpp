@@ -1,0 +1,214 @@
+#include "recorder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "replay.h"
+
+namespace recording {
+
+namespace {
+
+constexpr std::string_view kMetaSuffix = ".sigmf-meta";
+constexpr std::string_view kDataSuffix = ".sigmf-data";
+constexpr int kBytesPerSample = 4;  // ci16_le: I and Q of 16 bits
+
+// RFC 3339 in UTC with milliseconds, as core:datetime wants it.
+std::string datetimeOf(std::chrono::system_clock::time_point when) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch());
+    const std::time_t seconds = static_cast<std::time_t>(ms.count() / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ",
+                  static_cast<int>(ms.count() % 1000));
+    return text;
+}
+
+// Writes all of `bytes`; the count written before a failure is left in `written`.
+bool writeAll(int fd, const char* bytes, size_t size, size_t& written) {
+    written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+RecordingPaths recordingPaths(const std::string& path) {
+    std::string base = path;
+    for (const std::string_view suffix : {kMetaSuffix, kDataSuffix}) {
+        if (base.size() > suffix.size() && base.ends_with(suffix))
+            base.resize(base.size() - suffix.size());
+    }
+    return {base + std::string(kMetaSuffix), base + std::string(kDataSuffix)};
+}
+
+Recorder::Recorder(const std::string& path, Description description,
+                   std::chrono::milliseconds metadataInterval)
+    : paths_(recordingPaths(path)), interval_(metadataInterval) {
+    // A file size limit (ulimit -f) then fails a write with EFBIG, as a full disk fails it
+    // with ENOSPC, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Recording over the recording being replayed would empty it while it plays.
+    if (const std::shared_ptr<ReplayReceiver> replay = runningReplay();
+        replay && replay->reads(paths_.data))
+        throw RecordingError(paths_.data + ": it is the recording being replayed");
+    fd_ = ::open(paths_.data.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        throw RecordingError(paths_.data + ": " + std::strerror(errno));
+    Metadata metadata;
+    metadata.datatype = "ci16_le";
+    metadata.sampleRate = kSampleRate;
+    metadata.version = kSigmfVersion;
+    metadata.recorder = std::move(description.recorder);
+    metadata.hw = std::move(description.hw);
+    global_ = globalText(metadata);
+    if (!writeMetadata(0)) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(paths_.data.c_str());
+        throw RecordingError(paths_.meta + ": " + std::strerror(error));
+    }
+}
+
+Recorder::~Recorder() {
+    finish();
+}
+
+bool Recorder::append(std::span<const int16_t> interleaved, double loHz) {
+    if (stopped())
+        return false;
+    const uint64_t frames = interleaved.size() / 2;
+    if (captures_.empty() || captures_.back().frequencyHz != loHz) {
+        // The buffer has just ended: its first sample was taken its length ago.
+        const auto length = std::chrono::microseconds(frames * 1000000 / kSampleRate);
+        const Capture capture{samples_, loHz,
+                              datetimeOf(std::chrono::system_clock::now() - length)};
+        captureTexts_ += (captureTexts_.empty() ? "    " : ",\n    ") + captureText(capture);
+        captures_.push_back(capture);
+        captureEnds_.push_back(captureTexts_.size());
+    }
+    samples_ += frames;
+    if (capturesOnDisk_ == captures_.size() && waiting_.empty())
+        return writeData(interleaved);
+    waiting_.insert(waiting_.end(), interleaved.begin(), interleaved.end());
+    if (std::chrono::steady_clock::now() - lastMetadata_ < metadataPause_)
+        return true;
+    return flush();
+}
+
+bool Recorder::finish() {
+    if (stopped())
+        return error_.empty();
+    const bool written = flush();
+    if (!stopped()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return written;
+}
+
+bool Recorder::flush() {
+    if (capturesOnDisk_ < captures_.size() && !writeMetadata(captures_.size()))
+        return fail(paths_.meta, errno);
+    const bool written = writeData(waiting_);
+    waiting_.clear();
+    return written;
+}
+
+bool Recorder::writeMetadata(size_t captures) {
+    const auto begin = std::chrono::steady_clock::now();
+    const std::string text =
+        metadataText(global_, captureTexts_.substr(0, captures ? captureEnds_[captures - 1] : 0));
+    // A name of its own beside the metadata, made afresh (O_EXCL), so that nothing placed
+    // there beforehand is written through.
+    std::string temporary = paths_.meta + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, text.data(), text.size(), written);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), paths_.meta.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    capturesOnDisk_ = captures;
+    if (captures > 0) {
+        lastMetadata_ = std::chrono::steady_clock::now();
+        metadataPause_ =
+            std::max<std::chrono::steady_clock::duration>(interval_, 100 * (lastMetadata_ - begin));
+    }
+    return true;
+}
+
+bool Recorder::writeData(std::span<const int16_t> interleaved) {
+    // The samples go out little-endian, as ci16_le says, whatever the machine's order.
+    const char* bytes = reinterpret_cast<const char*>(interleaved.data());
+    std::vector<char> swapped;
+    if constexpr (std::endian::native == std::endian::big) {
+        swapped.resize(interleaved.size_bytes());
+        for (size_t i = 0; i < interleaved.size(); ++i) {
+            const auto value = static_cast<uint16_t>(interleaved[i]);
+            swapped[2 * i] = static_cast<char>(value & 0xFF);
+            swapped[2 * i + 1] = static_cast<char>(value >> 8);
+        }
+        bytes = swapped.data();
+    }
+    size_t written = 0;
+    const bool ok = writeAll(fd_, bytes, interleaved.size_bytes(), written);
+    samplesOnDisk_ += written / kBytesPerSample;
+    if (!ok)
+        return fail(paths_.data, errno);
+    return true;
+}
+
+bool Recorder::fail(const std::string& what, int error) {
+    error_ = what + ": " + std::strerror(error);
+    waiting_.clear();
+    // What the data holds ends with a whole sample, and the metadata names no segment that
+    // starts where the data has nothing.
+    [[maybe_unused]] const int cut =
+        ::ftruncate(fd_, static_cast<off_t>(samplesOnDisk_ * kBytesPerSample));
+    size_t covered = 0;
+    while (covered < captures_.size() && captures_[covered].sampleStart < samplesOnDisk_)
+        ++covered;
+    if (capturesOnDisk_ > covered)
+        writeMetadata(covered);
+    ::close(fd_);
+    fd_ = -1;
+    samples_ = samplesOnDisk_;
+    return false;
+}
+
+}  // namespace recording
