@@ -13,6 +13,7 @@
 
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
+#include "core/control_names.h"
 #include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
@@ -145,6 +146,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     if (span == nullptr)
         return usageError("there is no span " + options.span.substr(0, 20) +
                           "; the spans are 12.2M, 6.14M, 3.07M, 1.53M, 768k, 384k and 192k");
+    if (options.quadrature)
+        instrument->panel().setCheckValue(names::chkQuadrature, 1);
     const LogPlan plan = planLog(*span, options.lowHz, options.highHz);
     const double clock = instrument->oscillator().ddsReference();
     if (plan.highestLo() > clock) {

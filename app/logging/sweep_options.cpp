@@ -23,7 +23,7 @@ double frequencyOf(const std::string& text, const char* what) {
 std::string sweepUsage() {
     return "usage: velmora sweep [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
            "                      --audio-device NAME] --range LOW:HIGH [--span NAME]\n"
-           "                     [--interval TIME] [--count N | --duration TIME]\n"
+           "                     [--quadrature] [--interval TIME] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
            "layout, until the count or duration is reached or Ctrl-C (docs/band-logging.md).\n"
@@ -35,6 +35,8 @@ std::string sweepUsage() {
            "  --range LOW:HIGH  the band, in Hz or with k, M or G (1M:30M)\n"
            "  --span NAME       the span of each sweep: 12.2M (the default), 6.14M, 3.07M,\n"
            "                    1.53M, 768k, 384k or 192k\n"
+           "  --quadrature      transform I and Q together: no image, no blind spot on the LO\n"
+           "                    grid, and three captures where the in-phase sweep takes four\n"
            "  --interval TIME   the least time from the start of one pass over the range to\n"
            "                    the next (default 0: one after the other)\n"
            "  --count N         stop after N passes over the range\n"
@@ -86,6 +88,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             haveRange = true;
         } else if (option == "--span") {
             options.span = value();
+        } else if (option == "--quadrature") {
+            options.quadrature = true;
         } else if (option == "--interval") {
             const std::optional<double> seconds = parseDuration(value());
             if (!seconds)

@@ -18,6 +18,7 @@ struct SweepOptions {
     double lowHz = 0;
     double highHz = 0;
     std::string span = "12.2M";  // a wide span by its caption, blanks and case aside
+    bool quadrature = false;     // I and Q transformed together
     double intervalSeconds = 0;  // between the starts of two passes over the range
     std::optional<long> count;   // passes over the range; none: until stopped
     std::optional<double> durationSeconds;

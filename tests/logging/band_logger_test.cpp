@@ -80,6 +80,25 @@ TEST_F(BandLog, NarrowSpanLogsInItsOwnSteps) {
     EXPECT_GT(rows[1].levels[column], -60);
 }
 
+// In quadrature the log has the same rows, and a carrier reads within 1 dB of the in-phase log.
+TEST_F(BandLog, QuadratureLogsTheSameRows) {
+    const std::string quadrature = (folder_ / "quadrature.csv").string();
+    ASSERT_EQ(sweep({"--range", "3.3M:3.4M", "--span", "192k", "--count", "1", "--out", out()}), 0);
+    ASSERT_EQ(sweep({"--range", "3.3M:3.4M", "--span", "192k", "--quadrature", "--count", "1",
+                     "--out", quadrature}),
+              0);
+    const std::vector<PowerRow> inPhase = readLog(out());
+    const std::vector<PowerRow> rows = readLog(quadrature);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(inPhase.size(), 1u);
+    EXPECT_EQ(rows[0].lowHz, inPhase[0].lowHz);
+    EXPECT_EQ(rows[0].highHz, inPhase[0].highHz);
+    EXPECT_EQ(rows[0].stepHz, inPhase[0].stepHz);
+    ASSERT_EQ(rows[0].levels.size(), inPhase[0].levels.size());
+    const auto column = static_cast<size_t>((3333333 - rows[0].lowHz) / 375);
+    EXPECT_NEAR(rows[0].levels[column], inPhase[0].levels[column], 1.0);
+}
+
 TEST_F(BandLog, CommandLinesThatCannotBeUsedEndWithStatusTwo) {
     EXPECT_EQ(sweep({"--range", "1M:30M", "--span", "5M", "--out", out()}), 2);
     EXPECT_EQ(sweep({"--range", "1M:124M", "--out", out()}), 2);  // beyond the DDS clock
