@@ -45,7 +45,7 @@ void Acquisition::stateQuadrature(const SpanInfo& span) {
     oscillator_.tune();
     if (capture == 0)
         as.Disp.fill(0);
-    quadratureLevels(as.QuadAvg[static_cast<size_t>(capture)], selectedAverage(), mirrored);
+    quadratureLevels(as.QuadAvg.at(static_cast<size_t>(capture)), selectedAverage(), mirrored);
     stitchQuadrature(plan, capture);
     if (capture + 1 < plan.captures()) {
         st.CalState = static_cast<StateRecord::Integer>(st.CalState + 1);

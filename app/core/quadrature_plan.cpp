@@ -1,7 +1,6 @@
 #include "core/quadrature_plan.h"
 
 #include <algorithm>
-#include <array>
 
 namespace velmora {
 
