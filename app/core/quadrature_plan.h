@@ -7,16 +7,17 @@
 namespace velmora {
 
 // The part of a quadrature capture the traces take, in transform bins (46.875 Hz) either side
-// of its centre: from 562.5 Hz, clear of the mixer's DC offset and of the window's spread of
-// it, up to 21,562.5 Hz, inside the 0.45 x 48000 Hz up to which a sound card's anti-alias
-// filter is flat (beyond it the filter rolls off towards half the rate).
-inline constexpr int kQuadratureInnerBin = 12;
-inline constexpr int kQuadratureOuterBin = 460;
-// Captures go in pairs. The second, 448 bins (21,000 Hz) above the first, covers the first's
-// centre and has its own covered by the first; together they reach 1369 bins, and the next pair
-// lies 1368 bins (64,125 Hz) higher. Multiples of 8 bins are whole hertz, as the LO box holds.
-inline constexpr int kQuadraturePairStep = 448;
-inline constexpr int kQuadraturePairPeriod = 1368;
+// of its centre: from 375 Hz, clear of the mixer's DC offset and of the window's spread of it
+// (64 dB down with the Hann window, 94 dB with Blackman-Harris, for an offset drifting 14 Hz
+// within a capture), up to 21,750 Hz, inside the 0.4535 x 48000 Hz up to which a sound card's
+// anti-alias filter is flat (beyond it the filter rolls off towards half the rate).
+inline constexpr int kQuadratureInnerBin = 8;
+inline constexpr int kQuadratureOuterBin = 464;
+// Captures go in pairs. The second, 456 bins (21,375 Hz) above the first, covers the first's
+// centre and has its own covered by the first; together they reach 1385 bins, and the next pair
+// lies 1384 bins (64,875 Hz) higher. Multiples of 8 bins are whole hertz, as the LO box holds.
+inline constexpr int kQuadraturePairStep = 456;
+inline constexpr int kQuadraturePairPeriod = 1384;
 inline constexpr double kQuadratureBinHz = 48000.0 / 1024;
 
 // How a span is captured in quadrature.

@@ -1,5 +1,5 @@
 // A whole 12.2 MHz sweep in the program's window on the real control libraries and the simulated
-// receiver, in phase (513 passes) and in quadrature (384): unpaced, to measure the program's own
+// receiver, in phase (513 passes) and in quadrature (380): unpaced, to measure the program's own
 // time per pass, and paced like the real sound card, to measure the wall time of a sweep against
 // the buffers the in-phase sweep takes. Argument 1 runs in quadrature.
 #include <benchmark/benchmark.h>

@@ -29,7 +29,7 @@ TEST(QuadraturePlanTest, EachSpanIsCoveredWithFewerCapturesThanInPhase) {
     };
     const std::vector<Case> cases = {
         {&spans()[0], 2, 2},         {&spans()[1], 2, 3},         {&spans()[2], 4, 5},
-        {&wideSpans()[0], 384, 513}, {&wideSpans()[1], 192, 257}, {&wideSpans()[2], 96, 129},
+        {&wideSpans()[0], 380, 513}, {&wideSpans()[1], 190, 257}, {&wideSpans()[2], 96, 129},
         {&wideSpans()[3], 48, 65},   {&wideSpans()[4], 24, 33},   {&wideSpans()[5], 12, 17},
         {&wideSpans()[6], 6, 9},
     };
@@ -69,10 +69,10 @@ TEST(QuadraturePlanTest, TheOffsetsOfTheStatesFollowThePlan) {
     EXPECT_EQ(quadratureLoOffsetOf(43), plan96.loOffsetHz(0));
     EXPECT_EQ(quadratureLoOffsetOf(44), 0);
     // A wide span's selection loads its first capture; its cycles load the rest themselves.
-    EXPECT_EQ(quadratureLoOffsetOf(100), 21375);
+    EXPECT_EQ(quadratureLoOffsetOf(100), 21750);
     EXPECT_EQ(quadratureLoOffsetOf(101), 0);
     // The 3.07 MHz trace begins a step below its start.
-    EXPECT_EQ(quadratureLoOffsetOf(400), 21375 - 24000);
+    EXPECT_EQ(quadratureLoOffsetOf(400), 21750 - 24000);
     EXPECT_EQ(quadratureLoOffsetOf(5), 0);
 }
 

@@ -162,8 +162,8 @@ TEST_P(EveryPhase, CarriersReadTheirLevelAndNothingElseShows) {
         {0, -30},           // on the LO
         {4687.5, -40},      // on a point of every span
         {10023.4375, -35},  // between two bins
-        {21375, -45},       // the centre of the first capture
-        {42375, -38},       // the centre of the second
+        {21750, -45},       // the centre of the first capture
+        {43125, -38},       // the centre of the second
         {88800.3, -33},     // in the 96 KHz span only
         {150000, -25},      // in the sweep only
     };
@@ -211,7 +211,7 @@ TEST_F(Quadrature, ASweepShowsTheCarriersOnTheGrid) {
         scene.signals.push_back({hz, -20, 0, 0, 0.25});
     startCounting(scene);
     setLo(1000000);
-    EXPECT_EQ(trace(kSpans[9], true), 384);
+    EXPECT_EQ(trace(kSpans[9], true), 380);
     for (int point : {500, 250, 375}) {
         SCOPED_TRACE(point);
         EXPECT_NEAR(levelDb(point), predictedLevelDb(-20), 1.0);
