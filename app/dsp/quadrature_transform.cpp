@@ -28,12 +28,13 @@ void QuadratureTransform::levels(std::span<const int16_t> isamp, std::span<const
         throw std::invalid_argument("QuadratureTransform::levels: fewer than 1024 levels");
     AudioFFT::FFT1024(isamp, reI_, imI_);
     AudioFFT::FFT1024(qsamp, reQ_, imQ_);
+    // Scaling re and im by one half halves the magnitude exactly.
     for (int i = 0; i < kQuadratureBins; ++i) {
         const int k = (i - kQuadratureCentre + kQuadratureBins) % kQuadratureBins;
-        const float re = mirrored ? reI_[k] - imQ_[k] : reI_[k] + imQ_[k];
-        const float im = mirrored ? imI_[k] + reQ_[k] : reQ_[k] - imI_[k];
-        levels[i] = levelOfMagnitude(binMagnitude(re, im) * kToIOnlyScale, dBscale);
+        re_[i] = kToIOnlyScale * (mirrored ? reI_[k] - imQ_[k] : reI_[k] + imQ_[k]);
+        im_[i] = kToIOnlyScale * (mirrored ? imI_[k] + reQ_[k] : reQ_[k] - imI_[k]);
     }
+    binsToLevels(re_, im_, levels.first(kQuadratureBins), dBscale);
 }
 
 void stitchSlices(std::span<const int16_t> levels, int centre, int binsPerPoint, int inner,

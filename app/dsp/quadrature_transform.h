@@ -23,7 +23,7 @@ class QuadratureTransform {
                 std::span<int16_t> levels, float dBscale, bool mirrored);
 
   private:
-    std::array<float, kQuadratureBins> reI_{}, imI_{}, reQ_{}, imQ_{};
+    std::array<float, kQuadratureBins> reI_{}, imI_{}, reQ_{}, imQ_{}, re_{}, im_{};
 };
 
 // Takes the bins `inner` to `outer` either side of a capture's centre from its levels into the
