@@ -36,7 +36,10 @@ Baseband::Baseband(Scene scene, uint64_t noiseSeed, double sampleRate)
     : scene_(std::move(scene)),
       rate_(sampleRate),
       noise_(noiseSeed),
-      signalCycles_(scene_.signals.size(), 0.0) {}
+      signalCycles_(scene_.signals.size(), 0.0) {
+    for (size_t k = 0; k < scene_.signals.size(); ++k)
+        signalCycles_[k] = wrap(scene_.signals[k].phaseCycles);
+}
 
 void Baseband::addRange(const Tone& tone, size_t begin, size_t end) {
     // Four phasors a frame apart, each turned by four steps: independent chains run in

@@ -13,6 +13,7 @@ struct Signal {
     double levelDbfs = 0;            // at the sound card, attenuator at 0 dB
     double driftHzPerSecond = 0;     // slow drift, so the waterfall has something to show
     double keyingPeriodSeconds = 0;  // on/off keying period (on for its first half); 0 = always on
+    double phaseCycles = 0;          // phase at the start of the recording, in cycles
 };
 
 // Levels in dBFS: 0 dBFS is a full-scale sine (amplitude 32767) on I and the matching

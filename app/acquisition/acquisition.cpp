@@ -27,14 +27,27 @@ void Acquisition::bind(Bindings& bindings) {
     bindings.click(names::menuHahn, [this] { menuHahn_Click(); });
     bindings.click(names::menuBlackman, [this] { menuBlackman_Click(); });
     bindings.click(names::menuBlackHarris, [this] { menuBlackHarris_Click(); });
-    // The narrow spans' processing states, one capture each.
+    // The narrow spans' processing states, one capture each; in quadrature mode a span runs
+    // from its first state through one state per capture of its plan.
+    const auto narrowState = [this](const SpanInfo& span,
+                                    void (Acquisition::*inPhase)(const SpanInfo&)) {
+        return [this, &span, inPhase] {
+            if (quadrature()) {
+                stateQuadrature(span);
+            } else {
+                (this->*inPhase)(span);
+            }
+        };
+    };
     const SpanInfo& span24 = span(names::Option6);
-    bindings.states(span24.firstState, span24.firstState, [this, &span24] { state24(span24); });
-    bindings.states(span24.lastState, span24.lastState, [this, &span24] { state24Image(span24); });
+    bindings.states(span24.firstState, span24.firstState,
+                    narrowState(span24, &Acquisition::state24));
+    bindings.states(span24.lastState, span24.lastState,
+                    narrowState(span24, &Acquisition::state24Image));
     for (const char* option : {names::Option7, names::Option8}) {
         const SpanInfo& segmented = span(option);
         bindings.states(segmented.firstState, segmented.lastState,
-                        [this, &segmented] { stateSegments(segmented); });
+                        narrowState(segmented, &Acquisition::stateSegments));
     }
 }
 

@@ -11,11 +11,13 @@
 #include "core/window_context.h"
 #include "dsp/averaging.h"
 #include "dsp/cls_fourier.h"
+#include "dsp/quadrature_transform.h"
 
 namespace velmora {
 
 class Oscillator;
 class Display;
+struct QuadraturePlan;
 
 using SoundInputFactory = std::function<std::unique_ptr<audio::SoundInput>()>;
 // Sees each buffer the sound input delivered for processing, before the pass tunes the LO for
@@ -48,6 +50,13 @@ struct AcquisitionState {
     // The peak of the 24 KHz span's last transform.
     Single PeakMag = 0;
     Integer PeakIdx = 0;
+
+    // Quadrature mode: the windowed Q samples, the levels of the buffer just captured (LO - 24
+    // kHz up) and the averaging memories of a narrow span's captures (a sweep uses the first).
+    using QuadratureSegment = std::array<Integer, kQuadratureBins>;
+    StateRecord::IntegerArray<1024> Qsamp{};
+    QuadratureSegment QuadLevels{};
+    std::array<QuadratureSegment, 4> QuadAvg{};
 };
 
 // The acquisition core of the main window: start-up, run control, capture of the baseband and
@@ -98,6 +107,14 @@ class Acquisition : public PassRunner {
     void segmentLevels(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
                        FftAverage average, bool trackPeak = false);
     void ImageMerge(AcquisitionState::Segment& lower, const AcquisitionState::Segment& upper);
+    // Quadrature mode: whether the box is checked; the levels of I + jQ of the buffer just
+    // captured into `QuadLevels`, averaged with `memory`, for a buffer captured with the LO the
+    // oscillator had before this pass (`mirrored`: from the DDS image); and their slices into
+    // the trace being built as capture `capture` of `plan`.
+    bool quadrature() const;
+    void quadratureLevels(AcquisitionState::QuadratureSegment& memory, FftAverage average,
+                          bool mirrored);
+    void stitchQuadrature(const QuadraturePlan& plan, int capture);
     AcquisitionState& state() { return as; }
     const AcquisitionState& state() const { return as; }
 
@@ -131,6 +148,7 @@ class Acquisition : public PassRunner {
     void state24(const SpanInfo& span);
     void state24Image(const SpanInfo& span);
     void stateSegments(const SpanInfo& span);
+    void stateQuadrature(const SpanInfo& span);
 
     WindowContext& ctx_;
     StateRecord& st;
@@ -142,6 +160,7 @@ class Acquisition : public PassRunner {
     CaptureTap captureTap_;
     std::unique_ptr<audio::SoundInput> waveIn_;
     bool exiting_ = false;
+    QuadratureTransform quadrature_;
 };
 
 }  // namespace velmora

@@ -97,6 +97,7 @@ inline constexpr const char btnStart[] = "btnStart";
 inline constexpr const char btnStop[] = "btnStop";
 inline constexpr const char chkMaxHold[] = "chkMaxHold";
 inline constexpr const char chkMinHold[] = "chkMinHold";
+inline constexpr const char chkQuadrature[] = "chkQuadrature";
 inline constexpr const char cmdClearHold[] = "cmdClearHold";
 inline constexpr const char cmdExit[] = "cmdExit";
 inline constexpr const char cmdMarkerA[] = "cmdMarkerA";

@@ -67,6 +67,8 @@ void addProcessingFrames(PanelBuilder& window) {
     PanelBuilder trace = window.frame(names::frameTrace, "Trace");
     trace.checkBox(names::chkMaxHold, "Max hold");
     trace.checkBox(names::chkMinHold, "Min hold");
+    // I and Q transformed together: no image, no blind spot, fewer captures.
+    trace.checkBox(names::chkQuadrature, "Quadrature");
     trace.button(names::cmdClearHold, "Clear");
     trace.button(names::cmdMarkerA, "A");
     trace.button(names::cmdMarkerB, "B");

@@ -3,11 +3,23 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/quadrature_plan.h"
+
 namespace velmora::logging {
 
 namespace {
 
 constexpr long kSamplesPerLevel = 1024;  // the transform behind each level
+
+// Where a finished trace's point k lies, in sweep points above its sweep's start; -1 for a
+// point the plan leaves out. A quadrature trace is even: the 3.07 MHz one begins one step below
+// the start.
+int plannedOffsetOf(const LogPlan& plan, int k) {
+    if (!plan.quadrature)
+        return plan.span->plannedOffset(k);
+    const QuadraturePlan& quadrature = quadraturePlan(*plan.span);
+    return std::max(-1, k - quadrature.startBin / quadrature.binsPerPoint);
+}
 
 std::string spanKey(const std::string& text) {
     std::string key;
@@ -27,8 +39,8 @@ double LogPlan::highestLo() const {
     return starts.back() + (steps + 1) * kSweepStepHz;
 }
 
-LogPlan planLog(const SpanInfo& span, double lowHz, double highHz) {
-    LogPlan plan{&span, lowHz, highHz, {}};
+LogPlan planLog(const SpanInfo& span, double lowHz, double highHz, bool quadrature) {
+    LogPlan plan{&span, lowHz, highHz, {}, quadrature};
     const double coverage = span.plannedPoints() * span.sweepPointHz();
     for (double start = lowHz; start < highHz; start += coverage)
         plan.starts.push_back(start);
@@ -50,7 +62,7 @@ PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerAr
     const double step = span.sweepPointHz();
     PowerRow row{std::move(date), std::move(time), 0, 0, step, kSamplesPerLevel, {}};
     for (int k = 0; k < kTracePoints; ++k) {
-        const int offset = span.plannedOffset(k);
+        const int offset = plannedOffsetOf(plan, k);
         const double hz = startHz + offset * step;
         if (offset < 0 || hz < plan.lowHz || hz + step > plan.highHz)
             continue;

@@ -17,12 +17,13 @@ struct LogPlan {
     double lowHz = 0;
     double highHz = 0;
     std::vector<double> starts;
+    bool quadrature = false;  // the sweeps' traces are made in quadrature
 
     // The highest frequency the DDS is set to while the plan runs.
     double highestLo() const;
 };
 
-LogPlan planLog(const SpanInfo& span, double lowHz, double highHz);
+LogPlan planLog(const SpanInfo& span, double lowHz, double highHz, bool quadrature = false);
 
 // The span with the finest points whose one sweep holds the range; the widest span when none
 // does.

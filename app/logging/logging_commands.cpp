@@ -13,6 +13,7 @@
 
 #include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
+#include "core/control_names.h"
 #include "core/program_folders.h"
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
@@ -176,7 +177,9 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         return usageError("the range is narrower than one point of " + spanText);
     if (options.span.empty())
         std::cerr << "velmora sweep: " << spanText << "; --span chooses another\n";
-    const LogPlan plan = planLog(*span, options.lowHz, options.highHz);
+    if (options.quadrature)
+        instrument->panel().setCheckValue(names::chkQuadrature, 1);
+    const LogPlan plan = planLog(*span, options.lowHz, options.highHz, options.quadrature);
     const double clock = instrument->oscillator().ddsReference();
     if (plan.highestLo() > clock) {
         return usageError("the range needs the oscillator up to " +

@@ -23,7 +23,7 @@ double frequencyOf(const std::string& text, const char* what) {
 std::string sweepUsage() {
     return "usage: velmora sweep [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
            "                      --replay FILE | --audio-device NAME] [--record FILE]\n"
-           "                     --range LOW:HIGH [--span NAME]\n"
+           "                     --range LOW:HIGH [--span NAME] [--quadrature]\n"
            "                     [--interval TIME] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
@@ -39,6 +39,8 @@ std::string sweepUsage() {
            "  --span NAME       the span of each sweep: 12.2M, 6.14M, 3.07M, 1.53M, 768k,\n"
            "                    384k or 192k (default: the narrowest whose sweep holds the\n"
            "                    range, or 12.2M)\n"
+           "  --quadrature      transform I and Q together: no image, no blind spot on the LO\n"
+           "                    grid, and three captures where the in-phase sweep takes four\n"
            "  --interval TIME   the least time from the start of one pass over the range to\n"
            "                    the next (default 0: one after the other)\n"
            "  --count N         stop after N passes over the range\n"
@@ -96,6 +98,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             haveRange = true;
         } else if (option == "--span") {
             options.span = value();
+        } else if (option == "--quadrature") {
+            options.quadrature = true;
         } else if (option == "--interval") {
             const std::optional<double> seconds = parseDuration(value());
             if (!seconds)

@@ -22,6 +22,7 @@ struct SweepOptions {
     // A wide span by its caption, blanks and case aside; empty: the narrowest span whose sweep
     // holds the range, or 12.2M for a wider range.
     std::string span;
+    bool quadrature = false;     // I and Q transformed together
     double intervalSeconds = 0;  // between the starts of two passes over the range
     std::optional<long> count;   // passes over the range; none: until stopped
     std::optional<double> durationSeconds;

@@ -62,6 +62,8 @@ void Scan::Command29_Click() {
         ScanFrom = ScanResume;
     } else {
         ScanFrom = static_cast<float>(*start);
+        // A step is one pass of the 24 KHz span, which in quadrature takes two.
+        panel_.setCheckValue(names::chkQuadrature, 0);
         panel_.select(names::Option6);
         panel_.select(names::Option9);
         panel_.setCheckValue(names::Check5, 0);

@@ -41,4 +41,17 @@ void Sweep::selectWideSpan(const SpanInfo& span) {
     enableAveraging(panel_, false);
 }
 
+// Traces of the two modes take different captures: the span in use starts again, a sweep from
+// its start.
+void Sweep::quadratureChanged() {
+    for (const SpanInfo& span : spans()) {
+        if (panel_.isSelected(span.option)) {
+            if (st.CalState == span.lastState && span.isWide() && !finished())
+                oscillator_.enterLo(panel_.captionOf(names::Label15));
+            panel_.runClick(span.option);
+            return;
+        }
+    }
+}
+
 }  // namespace velmora

@@ -1,5 +1,8 @@
 #include "sweep/sweep.h"
 
+#include "acquisition/acquisition.h"
+#include "core/control_names.h"
+
 namespace velmora {
 
 Sweep::Sweep(WindowContext& context, Acquisition& acquisition, Oscillator& oscillator)
@@ -17,9 +20,22 @@ void Sweep::bind(Bindings& bindings) {
             continue;
         }
         bindings.click(span.option, [this, &span] { selectWideSpan(span); });
-        bindings.states(span.firstState, span.firstState, [this, &span] { firstCycle(span); });
-        bindings.states(span.lastState, span.lastState, [this, &span] { stepCycle(span); });
+        bindings.states(span.firstState, span.firstState, [this, &span] {
+            if (acquisition_.quadrature()) {
+                quadratureCycle(span, true);
+            } else {
+                firstCycle(span);
+            }
+        });
+        bindings.states(span.lastState, span.lastState, [this, &span] {
+            if (acquisition_.quadrature()) {
+                quadratureCycle(span, false);
+            } else {
+                stepCycle(span);
+            }
+        });
     }
+    bindings.click(names::chkQuadrature, [this] { quadratureChanged(); });
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "acquisition/acquisition.h"
 #include "core/control_names.h"
 #include "core/lo_text.h"
+#include "core/quadrature_plan.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
@@ -27,7 +28,7 @@ double Sweep::loValue() const {
     return readLo(panel_).value_or(0);
 }
 
-bool Sweep::stepLo() {
+std::optional<double> Sweep::sweepLo() {
     const std::optional<double> lo = readLo(panel_);
     if (!lo) {
         // Stepping from a text that is no frequency would sweep from nowhere: the run stops and
@@ -36,8 +37,14 @@ bool Sweep::stepLo() {
         acquisition_.stop();
         ctx_.host.messageBox(loTextError(text) + " The sweep was stopped.", kWindowTitle,
                              MessageIcon::Exclamation);
-        return false;
     }
+    return lo;
+}
+
+bool Sweep::stepLo() {
+    const std::optional<double> lo = sweepLo();
+    if (!lo)
+        return false;
     oscillator_.tune(*lo + kSweepStepHz);
     return true;
 }
@@ -75,8 +82,19 @@ void Sweep::stepCycle(const SpanInfo& span) {
     std::copy_n(as.SegB.begin(), 512, as.Spec.begin());
 
     // The chart gets the step before the fixed-range spans count its points.
-    const int filled = std::min<int>(
-        kTracePoints, ss.SweepPt + (span.advancesWhileReducing ? 0 : span.pointsPerStep));
+    publishStep(span,
+                std::min<int>(kTracePoints,
+                              ss.SweepPt + (span.advancesWhileReducing ? 0 : span.pointsPerStep)));
+    if (!span.advancesWhileReducing)
+        ss.SweepPt = static_cast<StateRecord::Integer>(ss.SweepPt + span.pointsPerStep);
+    showProgress();
+    if (finished())
+        endSweep(span, loValue(), oscillator_.loText());
+}
+
+// The trace so far, with the peak readout of the points before `SweepPt`.
+void Sweep::publishStep(const SpanInfo& span, int filled) {
+    const AcquisitionState& as = acquisition_.state();
     Trace step = sweepTrace(span, TraceKind::SweepStep, filled);
     const int peak = tracePeak();
     step.hasPeak = true;
@@ -85,12 +103,48 @@ void Sweep::stepCycle(const SpanInfo& span) {
     step.peakLevel = as.Disp[peak];
     step.readoutStartHz = readStartLabel(panel_);
     ctx_.traces.publish(step);
+}
 
-    if (!span.advancesWhileReducing)
-        ss.SweepPt = static_cast<StateRecord::Integer>(ss.SweepPt + span.pointsPerStep);
+// The plan's first capture was loaded with the span's selection, at an offset from the start
+// in the LO box; each cycle then writes the next capture's LO into the box. Labels, trace and
+// End label are those of the in-phase sweep.
+void Sweep::quadratureCycle(const SpanInfo& span, bool first) {
+    if (!first && finished()) {
+        panel_.runClick(span.option);
+        return;
+    }
+    AcquisitionState& as = acquisition_.state();
+    if (first) {
+        const std::optional<double> lo = sweepLo();
+        if (!lo)
+            return;
+        as.Disp.fill(0);
+        panel_.setCaptionOf(names::Label15, numtext::grouped(*lo));
+        panel_.setCaptionOf(names::Label7, "- - -");
+        panel_.setCaptionOf(names::Label18, "- - -");
+        // No offset of the first state reaches the LOs the cycles load themselves.
+        st.CalState = static_cast<StateRecord::Integer>(span.lastState);
+        ss.QuadCapture = 0;
+        sweepStart_ = std::chrono::steady_clock::now();
+    }
+    const QuadraturePlan& plan = quadraturePlan(span);
+    const double start = readStartLabel(panel_);
+    const int capture = ss.QuadCapture;
+    // The buffer was captured with the LO loaded before this cycle.
+    const bool mirrored = oscillator_.state().LoInverted != 0;
+    if (capture + 1 < plan.captures())
+        oscillator_.tune(start + plan.loOffsetHz(capture + 1));
+    acquisition_.quadratureLevels(as.QuadAvg[0], sweepAverage(panel_), mirrored);
+    acquisition_.stitchQuadrature(plan, capture);
+    ss.QuadCapture = capture + 1;
+    ss.SweepPt = static_cast<StateRecord::Integer>(plan.pointsFilled[static_cast<size_t>(capture)]);
+    publishStep(span, ss.SweepPt);
     showProgress();
-    if (finished())
-        endSweep(span);
+    if (finished()) {
+        const int steps = kTracePoints / span.pointsPerStep;
+        const double lastLo = start + (steps + (span.repeatsFirstStep ? 0 : 1)) * kSweepStepHz;
+        endSweep(span, lastLo, numtext::grouped(lastLo));
+    }
 }
 
 // Each of the step's points takes the largest level of its group of bins.
@@ -135,10 +189,10 @@ Trace Sweep::sweepTrace(const SpanInfo& span, TraceKind kind, int filled) const 
     return trace;
 }
 
-void Sweep::endSweep(const SpanInfo& span) {
+void Sweep::endSweep(const SpanInfo& span, double lastLo, const std::string& lastLoText) {
     panel_.setCaptionOf(names::Label7, span.endIsLoText
-                                           ? oscillator_.loText()
-                                           : numtext::plainDouble(loValue() - span.endOffset));
+                                           ? lastLoText
+                                           : numtext::plainDouble(lastLo - span.endOffset));
     oscillator_.enterLo(panel_.captionOf(names::Label15));
     Trace whole = sweepTrace(span, TraceKind::SweepEnd, kTracePoints);
     whole.waterfallLines = span.waterfallLines;

@@ -271,6 +271,7 @@ QWidget* oscillator(const Placer& w, ControlView& usb) {
     auto* traceRows = new QVBoxLayout(trace);
     traceRows->addLayout(w.row({"chkMaxHold", "chkMinHold", "cmdClearHold"}));
     traceRows->addLayout(w.row({"cmdMarkerA", "cmdMarkerB", "cmdMarkerPeak", "cmdMarkerNext"}));
+    traceRows->addWidget(w("chkQuadrature"));
     layout->addWidget(trace);
     layout->addStretch(1);
     return column;

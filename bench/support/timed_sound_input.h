@@ -8,13 +8,15 @@
 namespace benchsupport {
 
 // A sound input that passes everything on and adds up how long the program waits in capture
-// for a buffer, so that a benchmark can tell the program's own time from the waiting.
+// for a buffer, so that a benchmark can tell the program's own time from the waiting; it also
+// counts the buffers when given a counter.
 class TimedSoundInput : public audio::SoundInput {
   public:
     using Clock = std::chrono::steady_clock;
 
-    TimedSoundInput(std::unique_ptr<audio::SoundInput> inner, Clock::duration& waited)
-        : inner_(std::move(inner)), waited_(waited) {}
+    TimedSoundInput(std::unique_ptr<audio::SoundInput> inner, Clock::duration& waited,
+                    long* captures = nullptr)
+        : inner_(std::move(inner)), waited_(waited), captures_(captures) {}
 
     bool open(int sampleRate) override { return inner_->open(sampleRate); }
     bool isOpen() const override { return inner_->isOpen(); }
@@ -24,6 +26,8 @@ class TimedSoundInput : public audio::SoundInput {
         const Clock::time_point begin = Clock::now();
         const audio::CaptureResult result = inner_->capture(interleaved, timeout);
         waited_ += Clock::now() - begin;
+        if (captures_ != nullptr)
+            ++*captures_;
         return result;
     }
     void reset() override { inner_->reset(); }
@@ -33,6 +37,7 @@ class TimedSoundInput : public audio::SoundInput {
   private:
     std::unique_ptr<audio::SoundInput> inner_;
     Clock::duration& waited_;
+    long* captures_;
 };
 
 }  // namespace benchsupport

@@ -54,6 +54,16 @@ TEST_F(Scan, StopsOnTheFirstStepAboveTheThresholdAndNextResumesAbove) {
     EXPECT_FLOAT_EQ(window->scan().resumeFrom(), 7080000);
 }
 
+// Each step is one pass of the 24 KHz span: a scan turns quadrature off, as it does image removal.
+TEST_F(Scan, AScanInQuadratureStopsOnTheSameStepInPhase) {
+    startScene({{kCarrier, -20, 0, 0}});
+    panel->setCheckValue("chkQuadrature", 1);
+    panel->click("Command29");
+    EXPECT_EQ(panel->value("chkQuadrature"), 0);
+    EXPECT_EQ(panel->text("Text2"), "7,040,000");
+    EXPECT_NEAR(boardLo(), 7040000, 1);
+}
+
 TEST_F(Scan, StepsByTwentyKilohertzAndEndsPastTheEndFrequency) {
     startScene({});
     panel->setText("Text8", "7.1E06");

@@ -70,32 +70,39 @@ TEST_F(BandLog, CarriersLandInTheirColumnsAndRowsAreCroppedToTheRange) {
 }
 
 // Carriers in the middle of a point of the first step, of the second and further up, in each
-// wide span's log: each is loud in its own column and nowhere else.
+// wide span's log, in phase and in quadrature: each is loud in its own column and nowhere else.
 TEST_F(BandLog, EveryWideSpanLogsItsFirstStepsInTheirTrueColumns) {
     constexpr double kLow = 7000000;
     const char* names[] = {"12.2M", "6.14M", "3.07M", "1.53M", "768k", "384k", "192k"};
-    for (size_t n = 0; n < wideSpans().size(); ++n) {
-        const SpanInfo& span = wideSpans()[n];
-        SCOPED_TRACE(names[n]);
-        const double step = span.sweepPointHz();
-        const int columns[] = {span.pointsPerStep / 2, span.pointsPerStep * 3 / 2, 300};
-        std::ofstream scene(folder_ / "band.scene");
-        for (int column : columns)
-            scene << "signal " << kLow + (column + 0.5) * step << " -30\n";
-        scene.close();
-        ASSERT_EQ(sweep({"--range", std::to_string(kLow) + ":" + std::to_string(kLow + 400 * step),
-                         "--span", names[n], "--count", "1", "--out", out()}),
-                  0);
-        const std::vector<PowerRow> rows = readLog(out());
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].lowHz, kLow);
-        ASSERT_EQ(rows[0].levels.size(), 400u);
-        std::vector<int> loud;
-        for (size_t column = 0; column < rows[0].levels.size(); ++column) {
-            if (rows[0].levels[column] > -60)
-                loud.push_back(static_cast<int>(column));
+    for (const bool quadrature : {false, true}) {
+        for (size_t n = 0; n < wideSpans().size(); ++n) {
+            const SpanInfo& span = wideSpans()[n];
+            SCOPED_TRACE(std::string(names[n]) + (quadrature ? " in quadrature" : ""));
+            const double step = span.sweepPointHz();
+            const int columns[] = {span.pointsPerStep / 2, span.pointsPerStep * 3 / 2, 300};
+            std::ofstream scene(folder_ / "band.scene");
+            for (int column : columns)
+                scene << "signal " << kLow + (column + 0.5) * step << " -30\n";
+            scene.close();
+            std::vector<std::string> args = {
+                "--range", std::to_string(kLow) + ":" + std::to_string(kLow + 400 * step),
+                "--span",  names[n],
+                "--count", "1",
+                "--out",   out()};
+            if (quadrature)
+                args.push_back("--quadrature");
+            ASSERT_EQ(sweep(args), 0);
+            const std::vector<PowerRow> rows = readLog(out());
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].lowHz, kLow);
+            ASSERT_EQ(rows[0].levels.size(), 400u);
+            std::vector<int> loud;
+            for (size_t column = 0; column < rows[0].levels.size(); ++column) {
+                if (rows[0].levels[column] > -60)
+                    loud.push_back(static_cast<int>(column));
+            }
+            EXPECT_EQ(loud, std::vector<int>(std::begin(columns), std::end(columns)));
         }
-        EXPECT_EQ(loud, std::vector<int>(std::begin(columns), std::end(columns)));
     }
 }
 
@@ -134,6 +141,27 @@ TEST_F(BandLog, WithoutASpanTheNarrowestWhoseSweepHoldsTheRangeLogsIt) {
         EXPECT_EQ(rows[0].stepHz, c.stepHz);
         EXPECT_EQ(rows[0].levels.size(), c.levels);
     }
+}
+
+// In quadrature the log has the same rows and a carrier reads its level.
+TEST_F(BandLog, QuadratureLogsTheSameRows) {
+    const std::string quadrature = (folder_ / "quadrature.csv").string();
+    ASSERT_EQ(sweep({"--range", "3.3M:3.4M", "--span", "192k", "--count", "1", "--out", out()}), 0);
+    ASSERT_EQ(sweep({"--range", "3.3M:3.4M", "--span", "192k", "--quadrature", "--count", "1",
+                     "--out", quadrature}),
+              0);
+    const std::vector<PowerRow> inPhase = readLog(out());
+    const std::vector<PowerRow> rows = readLog(quadrature);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(inPhase.size(), 1u);
+    EXPECT_EQ(rows[0].lowHz, inPhase[0].lowHz);
+    EXPECT_EQ(rows[0].highHz, inPhase[0].highHz);
+    EXPECT_EQ(rows[0].stepHz, inPhase[0].stepHz);
+    ASSERT_EQ(rows[0].levels.size(), inPhase[0].levels.size());
+    // The -30 dBFS carrier at its level (the in-phase image merge, comparing bins up to one
+    // apart, reads it 2.6 dB low here).
+    const auto column = static_cast<size_t>((3333333 - rows[0].lowHz) / 375);
+    EXPECT_NEAR(rows[0].levels[column], -30.5, 1.0);
 }
 
 TEST_F(BandLog, CommandLinesThatCannotBeUsedEndWithStatusTwo) {

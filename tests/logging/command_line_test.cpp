@@ -26,14 +26,15 @@ TEST(FrequencyText, ReadsDurations) {
 }
 
 TEST(SweepOptions, TakesEveryOption) {
-    const SweepOptions o =
-        parseSweepOptions({"--demo", "--scene", "s.scene", "--range", "1M:30M", "--span", "768k",
-                           "--interval", "5m", "--count", "3", "--out", "-", "--png", "h.png"});
+    const SweepOptions o = parseSweepOptions({"--demo", "--scene", "s.scene", "--range", "1M:30M",
+                                              "--span", "768k", "--quadrature", "--interval", "5m",
+                                              "--count", "3", "--out", "-", "--png", "h.png"});
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.sceneFile, "s.scene");
     EXPECT_EQ(o.lowHz, 1e6);
     EXPECT_EQ(o.highHz, 30e6);
     EXPECT_EQ(o.span, "768k");
+    EXPECT_TRUE(o.quadrature);
     EXPECT_EQ(o.intervalSeconds, 300);
     EXPECT_EQ(o.count, 3);
     EXPECT_EQ(o.out, "-");
@@ -42,6 +43,7 @@ TEST(SweepOptions, TakesEveryOption) {
     const SweepOptions sdr = parseSweepOptions(
         {"--soapy", "driver=rtlsdr,serial=01", "--settle", "12.5", "--range", "1M:30M"});
     EXPECT_EQ(sdr.soapy, "driver=rtlsdr,serial=01");
+    EXPECT_FALSE(sdr.quadrature);
     EXPECT_EQ(sdr.settle, std::chrono::microseconds(12500));
     EXPECT_EQ(parseSweepOptions({"--audio-device", "hw:1", "--range", "1M:30M"}).audioDevice,
               "hw:1");
