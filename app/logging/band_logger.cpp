@@ -55,8 +55,7 @@ int BandLogger::run() {
     instrument_.sweep().selectSpan(*plan_.span);
     int status = 0;
     while (!interrupted_() && !timeIsUp()) {
-        const Clock::time_point passStart = Clock::now();
-        passStart_ = passStart;
+        passStart_ = Clock::now();
         const auto [date, time] = wallClock();
         for (sweepOfPass_ = 0; sweepOfPass_ < plan_.starts.size(); ++sweepOfPass_) {
             const double start = plan_.starts[sweepOfPass_];
@@ -74,8 +73,8 @@ int BandLogger::run() {
         if (status != 0 || interrupted_())
             break;
         ++passesDone_;
-        lastPassSeconds_ = seconds(Clock::now() - passStart);
-        waitForNextPass(passStart);
+        lastPassSeconds_ = seconds(Clock::now() - passStart_);
+        waitForNextPass();
     }
     host_.setEventTurn(nullptr);
     if (progress_)
@@ -99,9 +98,9 @@ bool BandLogger::timeIsUp() const {
                *limits_.durationSeconds;
 }
 
-void BandLogger::waitForNextPass(Clock::time_point passStart) {
-    const auto next = passStart + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(limits_.intervalSeconds));
+void BandLogger::waitForNextPass() {
+    const auto next = passStart_ + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(limits_.intervalSeconds));
     waiting_ = true;
     while (Clock::now() < next && !interrupted_() && !timeIsUp()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

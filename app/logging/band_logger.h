@@ -52,7 +52,8 @@ class BandLogger : public TraceSink {
     bool sweep(double startHz);
     bool timeIsUp() const;
     static double seconds(Clock::duration duration);
-    void waitForNextPass(Clock::time_point passStart);
+    // Waits until the interval from the start of the pass just finished is over.
+    void waitForNextPass();
     void eventTurn();
     void showProgress();
 
@@ -68,7 +69,7 @@ class BandLogger : public TraceSink {
     std::vector<PowerRow> rows_;
     Clock::time_point started_;
     Clock::time_point shown_;
-    Clock::time_point passStart_;
+    Clock::time_point passStart_;  // of the pass under way, or the last one
     double lastPassSeconds_ = 0;
     bool waiting_ = false;
     long passesDone_ = 0;
