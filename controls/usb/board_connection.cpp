@@ -85,16 +85,23 @@ void BoardConnection::sendRequest(uint8_t code, int value) {
     outData_[1] = static_cast<uint8_t>(value);
     if (!devFound_ || outLen_ < kRequestBytes)
         return;
+    if (writeReport())
+        return;
+    // The handles are dead (the board was unplugged, or reset). A board found again at once
+    // gets the same report, so that no port write of a DDS load goes missing; one still away
+    // is lost, and the next operation looks for it again.
+    if (findDevice() && outLen_ >= kRequestBytes && writeReport())
+        return;
+    closeHandles();
+    devFound_ = false;
+}
+
+bool BoardConnection::writeReport() {
     // A longer output report is sent whole, zero-padded: the platform takes only whole reports.
     std::vector<uint8_t> report(outLen_, 0);
     const size_t carried = std::min(outData_.size(), report.size() - 1);
     std::copy_n(outData_.begin(), carried, report.begin() + 1);
-    if (!transport_->writeReport(writeHandle_, report)) {
-        // Unplugged: the handles are dead. The board is lost, so the next operation looks for
-        // it again and finds it once it is plugged back in.
-        closeHandles();
-        devFound_ = false;
-    }
+    return transport_->writeReport(writeHandle_, report);
 }
 
 std::vector<uint8_t> BoardConnection::readBuffer() const {

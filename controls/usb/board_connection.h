@@ -23,8 +23,9 @@ enum RequestCode : uint8_t {
 inline constexpr int kReadTimeoutMs = 6000;
 
 // Finding the board among the HID interfaces, and one report at a time to and from it.
-// Nothing here reports a failure: a missing board makes writes no-ops and reads 0, and a board
-// found lost (a failed write, a read that times out) is looked for again by the next operation.
+// Nothing here reports a failure: a missing board makes writes no-ops and reads 0. A write that
+// fails looks for the board at once and is made again there; a board still lost (or lost by a
+// read that times out) is looked for again by the next operation.
 class BoardConnection {
   public:
     // Gives the HID transport to use, or nullptr when none is to be had; asked at each
@@ -44,7 +45,8 @@ class BoardConnection {
     // ReadCaps: the report lengths of the open board.
     void readCaps();
     // A request with its code and value in one output report. A value outside 0..255 raises
-    // Overflow before anything is sent. A write that fails loses the board.
+    // Overflow before anything is sent. A write that fails looks for the board again and
+    // makes the write once more on the board found; failing again, the board is lost.
     void sendRequest(uint8_t code, int value);
     // ReportByte of one input report, waiting at most kReadTimeoutMs; a time-out loses the board.
     uint8_t waitedRead();
@@ -53,6 +55,8 @@ class BoardConnection {
 
   private:
     void closeHandles();
+    // Writes outData_ as one output report on the open board; false when the write failed.
+    bool writeReport();
     // A zeroed buffer for one input report; always long enough to hold the answer byte.
     std::vector<uint8_t> readBuffer() const;
 

@@ -37,6 +37,8 @@ class FakeHid : public hid::Transport {
     std::deque<int> answers;  // one per read request; kNoAnswer: the board stays silent
     // What a wait gives for a read that no report has completed.
     hid::WaitResult pendingWait = hid::WaitResult::TimedOut;
+    // The next this many writes fail, as on a board that was reset meanwhile.
+    int failingWrites = 0;
 
     std::vector<Write> writes;
     std::vector<int> waitTimeouts;
@@ -96,6 +98,10 @@ class FakeHid : public hid::Transport {
         const FakeInterface* i = live(handle);
         if (i == nullptr)
             return false;
+        if (failingWrites > 0) {
+            --failingWrites;
+            return false;
+        }
         writes.push_back({i->path, {report.begin(), report.end()}});
         const bool readRequest = report.size() >= 2 && (report[1] == 3 || report[1] == 4);
         if (readRequest && !answers.empty()) {

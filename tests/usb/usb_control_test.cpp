@@ -216,6 +216,27 @@ TEST_F(UsbControlTest, FailedWriteLosesTheBoardSoAWriterFindsItAgain) {
     EXPECT_EQ(hid.openHandles(), 2u);
 }
 
+// A DDS load is sixteen writes: one that fails on a board reset meanwhile must still reach the
+// board, found again at once, and so must the write after it.
+TEST_F(UsbControlTest, AWriteThatFailsOnceIsMadeAgainOnTheBoardFoundAgain) {
+    ASSERT_TRUE(find());
+    hid.failingWrites = 1;
+    wrP1(1);
+    wrP1(0);
+    EXPECT_EQ(reports(), (std::vector<Report>{request(2, 1), request(2, 0)}));
+    EXPECT_EQ(hid.openHandles(), 2u);
+    EXPECT_EQ(hid.badCloses, 0);
+
+    // Failing on the board found again too, the write is lost and so is the board.
+    hid.writes.clear();
+    hid.failingWrites = 2;
+    wrP0(5);
+    EXPECT_TRUE(hid.writes.empty());
+    EXPECT_EQ(hid.openHandles(), 0u);
+    wrP0(6);
+    EXPECT_EQ(reports(), std::vector<Report>{request(1, 6)});
+}
+
 TEST_F(UsbControlTest, DestroyingTheControlClosesItsHandles) {
     ASSERT_TRUE(find());
     EXPECT_EQ(hid.openHandles(), 2u);
