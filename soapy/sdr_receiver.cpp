@@ -19,6 +19,10 @@ namespace {
 // A read waits at most this long at a time, so that a capture keeps to its time limit.
 constexpr long kReadSliceUs = 100000;
 
+// Port 1's DDS lines: the word clock, and the frequency update that also clocks the attenuator.
+constexpr uint8_t kWordClock = 0x01;
+constexpr uint8_t kFrequencyUpdate = 0x02;
+
 std::string hertz(double hz) {
     return numtext::grouped(std::round(hz)) + " Hz";
 }
@@ -134,19 +138,33 @@ void SdrReceiver::request(uint8_t code, uint8_t value) {
     MessageSink sink;
     {
         std::lock_guard lock(mutex_);
+        const uint8_t port1Before = ports_.board().readPort(1);
         ports_.request(code, value);
-        if (code == receiver::BoardPorts::kWritePort1)
+        if (code == receiver::BoardPorts::kWritePort1) {
+            noteLoad(port1Before, value);
             message = applyBoard();
+        }
         sink = messages_;
     }
     deliver(sink, message);
 }
 
+void SdrReceiver::noteLoad(uint8_t port1Before, uint8_t port1) {
+    const auto rising = static_cast<uint8_t>(port1 & ~port1Before);
+    if (rising & kWordClock)
+        ++wordClocks_;
+    if ((rising & kFrequencyUpdate) && wordClocks_ > 0) {
+        // The window's clock and folding belong to the word it is loading, while the bytes go
+        // out the word before is still in effect: they are taken as the new word applies.
+        loadReference_ = reference_ ? reference_() : receiver::Reference{};
+        wordClocks_ = 0;
+    }
+}
+
 SdrReceiver::Pending SdrReceiver::applyBoard() {
     const receiver::Board& board = ports_.board();
     Pending message;
-    const receiver::Reference reference = reference_ ? reference_() : receiver::Reference{};
-    const std::optional<receiver::Tuning> tuning = receiver::tuningOf(board, reference);
+    const std::optional<receiver::Tuning> tuning = receiver::tuningOf(board, loadReference_);
     // The attenuator's clock is the frequency update, so the same word is applied again and
     // again while it is set: only a new LO retunes.
     if (tuning && tuning != decoded_) {

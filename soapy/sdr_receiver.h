@@ -87,6 +87,9 @@ class SdrReceiver : public receiver::BoardHost {
     void releaseDevice();
     // Stops and closes the stream; a device that is gone cannot, and is let be.
     void endStream();
+    // Takes the window's reference when a frequency update applies a newly loaded word; the
+    // attenuator's clock pulses on the same line apply the word in effect again.
+    void noteLoad(uint8_t port1Before, uint8_t port1);
     Pending applyBoard();
     Pending tune(const receiver::Tuning& tuning);
     void setAttenuation(int db);
@@ -102,6 +105,9 @@ class SdrReceiver : public receiver::BoardHost {
     receiver::BoardPorts ports_;
     ReferenceSource reference_;
     MessageSink messages_;
+    // The reference of the word in effect, and the bytes clocked in since it was applied.
+    receiver::Reference loadReference_;
+    int wordClocks_ = 0;
 
     SoapySDR::Device* device_ = nullptr;
     SoapySDR::Stream* stream_ = nullptr;

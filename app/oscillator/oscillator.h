@@ -31,6 +31,8 @@ struct OscillatorState {
     Integer AttnBit = 0;
     float LoCalc = 0;
     std::string LoText;
+    // ClrFreq stopped the DDS: its word 0 is no LO, folded or not.
+    bool Stopped = false;
 };
 
 // The oscillator and instrument controls of the main window: loading the DDS, its clock dialog,

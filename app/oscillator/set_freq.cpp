@@ -75,7 +75,7 @@ void Oscillator::LoadDdsWord(uint32_t W, int C) {
 
 void Oscillator::Command20_Click() {
     const double R = ddsReference();
-    os.DdsStep = R / 4294967296.0;
+    const double step = R / 4294967296.0;
 
     const std::optional<double> entered = readLo(panel_);
     if (!entered) {
@@ -85,44 +85,54 @@ void Oscillator::Command20_Click() {
         return;
     }
 
+    // The whole word is worked out before anything changes, so that a refused LO leaves the
+    // box, the tuning and the ports as they were.
     const float singleR = static_cast<float>(R);
-    if (static_cast<float>(*entered) > singleR) {
-        enterLo(numtext::plainSingle(singleR));
-    }
-    os.LoInverted = 0;
-    os.LoEntry = readLo(panel_).value_or(0);
+    std::optional<std::string> clamped;
+    if (static_cast<float>(*entered) > singleR)
+        clamped = numtext::plainSingle(singleR);
+    double loEntry = clamped ? readLoText(*clamped).value_or(0) : *entered;
+    StateRecord::Integer loInverted = 0;
     const float halfR = static_cast<float>(R / 2);
-    if (os.LoEntry == halfR)
-        os.LoEntry = os.LoEntry + 1000;
-    if (os.LoEntry > halfR) {
-        os.LoEntry = R - os.LoEntry;
-        os.LoInverted = -1;
+    if (loEntry == halfR)
+        loEntry = loEntry + 1000;
+    if (loEntry > halfR) {
+        loEntry = R - loEntry;
+        loInverted = -1;
     }
-    os.DdsFreq = os.LoEntry;
+    double ddsFreq = loEntry;
 
     const bool removeImage = panel_.value(names::Check5) == 1;
     if (panel_.value(names::chkQuadrature) == 1) {
         // Every capture is at 48000 Hz, whatever SR 48000 says; an LO taken from the DDS image
         // moves against the DDS.
         const double offset = quadratureLoOffsetOf(st.CalState);
-        os.DdsFreq += os.LoInverted ? -offset : offset;
+        ddsFreq += loInverted ? -offset : offset;
     } else if (panel_.value(names::Check10) == 0) {
-        os.DdsFreq += loOffsetOf(st.CalState, removeImage, false);
+        ddsFreq += loOffsetOf(st.CalState, removeImage, false);
     } else {
         const double offset = loOffsetOf(st.CalState, removeImage, true);
-        os.DdsFreq += os.LoInverted ? -offset : offset;
+        ddsFreq += loInverted ? -offset : offset;
     }
 
-    os.TuneWord = os.DdsFreq / os.DdsStep;
+    const double tuneWord = ddsFreq / step;
     // One turn of the phase either way is all a word can say; beyond it (a reference of almost
     // nothing) the conversion to a word would not be defined.
-    if (!(std::abs(os.TuneWord) < 4294967296.0)) {
+    if (!(std::abs(tuneWord) < 4294967296.0)) {
         refuseOnce(loText() + '@' + std::to_string(R),
-                   "A DDS clock of " + numtext::plainSingle(static_cast<float>(R)) +
-                       " Hz cannot tune to " + loText() + " Hz.");
+                   "A DDS clock of " + numtext::plainSingle(singleR) + " Hz cannot tune to " +
+                       loText() + " Hz.");
         return;
     }
     refused_.clear();
+    if (clamped)
+        enterLo(*clamped);
+    os.DdsStep = step;
+    os.LoEntry = loEntry;
+    os.LoInverted = loInverted;
+    os.DdsFreq = ddsFreq;
+    os.TuneWord = tuneWord;
+    os.Stopped = false;
     const auto rounded = static_cast<int64_t>(numtext::roundHalfEven(os.TuneWord));
     const auto W = static_cast<uint32_t>(rounded);  // modulo 2^32: a negative word wraps
     char hex[9];
@@ -152,6 +162,7 @@ void Oscillator::Command21_Click() {
     os.TuneWord = 0;
     os.TuneHex = "00000000";
     os.TuneByte = {"00", "00", "00", "00"};
+    os.Stopped = true;
     LoadDdsWord(0, st.DDSclkOpt == 1 ? 0 : 1);
 }
 

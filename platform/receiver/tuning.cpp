@@ -7,7 +7,7 @@ namespace receiver {
 
 std::optional<Tuning> tuningOf(const Board& board, const Reference& reference) {
     const uint32_t word = board.tuningWord();
-    if (word == 0 || board.poweredDown())
+    if (board.poweredDown() || (word == 0 && !reference.folded))
         return std::nullopt;
     const double clock =
         (board.controlByte() & 0x01) ? reference.crystalHz * 6 : reference.crystalHz;

@@ -24,8 +24,9 @@ struct Tuning {
 };
 
 // The LO the board's word stands for: W x clock / 2^32, read as a signed word (a negative
-// frequency wraps to the top of the word), then the image clock - f where the LO is folded.
-// nullopt while the DDS is stopped (word 0) or powered down.
+// frequency wraps to the top of the word), then the image clock - f where the LO is folded, so
+// that word 0 folded is an LO of the clock itself (the window's LO at the clock folds to 0 Hz).
+// nullopt while the DDS is stopped (word 0, not folded) or powered down.
 std::optional<Tuning> tuningOf(const Board& board, const Reference& reference);
 
 }  // namespace receiver

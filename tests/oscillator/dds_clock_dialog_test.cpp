@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 
 #include "core/main_window_fixture.h"
@@ -113,6 +114,38 @@ TEST_F(DdsClockDialog, ApplyWithACrystalThatIsNoFrequencyStoresNothing) {
         EXPECT_EQ(st().DDSclkOpt, 1);
         EXPECT_TRUE(usb.calls.empty());
     }
+}
+
+// A clock the LO cannot be tuned on: the message names the LO the user asked for, and the LO
+// box, the tuning and the parameters saved afterwards stay as they were.
+TEST_F(DdsClockDialog, AClockTheLoCannotBeTunedOnIsRefusedBeforeAnythingChanges) {
+    velmora::PanelModel& form = open();
+    panel->setText("Text2", "7,000,000");
+    panel->click("Check5");
+    panel->click("Command20");
+    const velmora::OscillatorState before = dds();
+    ASSERT_EQ(before.LoInverted, 0);
+    usb.calls.clear();
+    host.messages.clear();
+
+    form.setText("Crystalfreq", "20000");
+    form.click("op1x1");
+    form.click("cmdApply");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "A DDS clock of 20000 Hz cannot tune to 7,000,000 Hz. The oscillator was not "
+              "changed.");
+    EXPECT_EQ(panel->text("Text2"), "7,000,000");
+    EXPECT_TRUE(usb.calls.empty());
+    EXPECT_EQ(dds().LoInverted, before.LoInverted);
+    EXPECT_EQ(dds().DdsFreq, before.DdsFreq);
+    EXPECT_EQ(dds().TuneHex, before.TuneHex);
+
+    panel->click("Command11");
+    std::ifstream saved(folder_ / "SAinit");
+    std::string firstLine;
+    std::getline(saved, firstLine);
+    EXPECT_EQ(firstLine, "7000000\r");
 }
 
 TEST_F(DdsClockDialog, CloseDestroysItAndTheNextOpeningRereadsTheSettings) {

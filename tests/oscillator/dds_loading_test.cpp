@@ -122,7 +122,8 @@ TEST_F(MainWindowTest, AWordBeyondOneTurnOfPhaseIsRefusedNotWrapped) {
     EXPECT_TRUE(usb.calls.empty());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
-              "A DDS clock of 1E-30 Hz cannot tune to 1E-30 Hz. The oscillator was not changed.");
+              "A DDS clock of 1E-30 Hz cannot tune to 7000000 Hz. The oscillator was not changed.");
+    EXPECT_EQ(panel->text("Text2"), "7000000");
 
     st().DDScrystal = 125e6f;
     panel->setText("Text2", "7000000");

@@ -29,6 +29,7 @@ constexpr TuningCase kCases[] = {
     {"x6 multiplier: clock 6 x 30 MHz", 1, 80000000, 30e6, false, 80000000, false},
     {"a negative word near 0 Hz is mirrored", 0, -22007, 125e6, false, 22007, true},
     {"a folded LO near the clock goes beyond it", 0, -22954, 125e6, true, 125022954, true},
+    {"an LO at the clock folds to the word 0", 0, 0, 125e6, true, 125000000, true},
 };
 
 TEST(Tuning, TheLoTheWindowMeantWithinTheWordsResolution) {

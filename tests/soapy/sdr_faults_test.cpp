@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "numtext/numtext.h"
 #include "sdr_window.h"
 
 namespace sdrtest {
@@ -78,24 +79,31 @@ TEST_F(SdrFaults, OverflowsDropSamplesAndRestartTheCaptureWithoutAMessage) {
     EXPECT_NEAR(levelDb(peak), e2e::predictedLevelDb(-20), 1.0);
 }
 
+// From an LO below half the DDS clock and from one folded onto its image (which the DDS runs at
+// 25 MHz, inside the device's range too): the device stays where the window last had it.
 TEST_F(SdrFaults, ATuneOutsideTheRangeIsToldOnceAndChangesNothingElse) {
-    startSdr(kScene + "signal 30012000 -20\n", ",min_hz=24e6");
-    setLo(30000000);
-    sdrPasses(1);
-    host.messages.clear();
+    startSdr(kScene + "signal 30012000 -20\nsignal 100012000 -20\n", ",min_hz=24e6");
+    for (const double from : {30000000.0, 100000000.0}) {
+        const std::string fromText = numtext::grouped(from);
+        SCOPED_TRACE(fromText);
+        setLo(from);
+        sdrPasses(1);
+        host.messages.clear();
 
-    setLo(kLo);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text,
-              "The SDR cannot tune to 7,000,000 Hz: its range is 24,000,000 to "
-              "2,000,000,000 Hz. It stays at 30,000,000 Hz.");
-    host.messages.clear();
-    // The same LO again, and passes on it, tell nothing more; the device stays where it was.
-    setLo(kLo);
-    st().Shown.levels.fill(0);
-    sdrPasses(2);
-    EXPECT_NEAR(sdr()->tunedHz().value(), 30000000, 0.03);
-    EXPECT_GT(levelDb(peakNear(12000 / kBinHz, 1)), -30);
+        setLo(kLo);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  "The SDR cannot tune to 7,000,000 Hz: its range is 24,000,000 to "
+                  "2,000,000,000 Hz. It stays at " +
+                      fromText + " Hz.");
+        host.messages.clear();
+        // The same LO again, and passes on it, tell nothing more; the device stays where it was.
+        setLo(kLo);
+        st().Shown.levels.fill(0);
+        sdrPasses(2);
+        EXPECT_NEAR(sdr()->tunedHz().value(), from, 0.03);
+        EXPECT_GT(levelDb(peakNear(12000 / kBinHz, 1)), -30);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ TEST_F(SdrSpans, NarrowSpanShowsTheCarrierWhereTheWindowSaysAtTheSoundCardsLevel
     const LoCase cases[] = {
         {"HF on the start-up clock", "125000000", "op1x1", 125e6, 7000000},
         {"100 MHz, folded onto the DDS's image", "125000000", "op1x1", 125e6, 100000000},
+        {"the start-up clock itself, folded onto the word 0", "125000000", "op1x1", 125e6,
+         125000000},
         {"433.92 MHz on a 1 GHz clock", "1000000000", "op1x1", 1e9, 433920000},
         {"x6 on a 30 MHz crystal", "30000000", "op2x6", 180e6, 50000000},
     };
@@ -59,6 +61,27 @@ TEST_F(SdrSpans, NarrowSpanShowsTheCarrierWhereTheWindowSaysAtTheSoundCardsLevel
         // Between two bins a carrier shows up to 0.8 dB low.
         EXPECT_NEAR(levelDb(peak), predictedLevelDb(-20) - 0.4, 0.6);
     }
+}
+
+// With no parameter file the window starts at an LO of 125,000,000 on the clock of 125 MHz, and
+// the device, which opens at 100 MHz, must be there too. ClrFreq stops the DDS, which an SDR
+// cannot: it stays where it was, as the LO box does.
+TEST_F(SdrSpans, TheStartUpLoAtTheClockTunesTheDeviceAndClrFreqLeavesItBe) {
+    constexpr double kOffset = 9984;
+    startSdr("signal " + std::to_string(125e6 + kOffset) + " -20\nsignal " +
+             std::to_string(100e6 + kOffset) + " -20\n");
+    ASSERT_EQ(panel->text("Text2"), "125,000,000");
+    EXPECT_NEAR(sdr()->tunedHz().value(), 125e6, 0.03);
+    st().Shown.levels.fill(0);
+    sdrPasses(2);
+    const double point = kOffset / kBinHz;
+    EXPECT_LE(std::abs(peakNear(point, 3) - point), 1);
+    EXPECT_GT(levelDb(peakNear(point, 3)), -30);
+
+    setLo(100000000);
+    panel->click("Command21");
+    ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+    EXPECT_NEAR(sdr()->tunedHz().value(), 100e6, 0.03);
 }
 
 TEST_F(SdrSpans, WideSweepPlacesItsCarriers) {
