@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/control_names.h"
-#include "core/lo_text.h"
 #include "files/file_io.h"
 #include "files/files.h"
 #include "numtext/numtext.h"
@@ -123,13 +122,13 @@ std::string Files::paramPath() const {
 void Files::Command11_Click() {
     ParamPath = paramPath();
 
+    // A box that holds no number, a blank one included, keeps the value its line had.
     auto numberIn = [this](const char* box, float& variable) {
         if (auto value = numtext::parseNumber(panel_.text(box)))
             variable = static_cast<float>(*value);
     };
     std::string out;
-    if (auto lo = readLo(panel_))
-        st.LoValue = static_cast<float>(*lo);
+    numberIn(names::Text2, st.LoValue);
     writeLine(out, numtext::plainSingle(st.LoValue));
     writeLine(out, numtext::plainSingle(st.DDScrystal));
     writeLine(out, std::to_string(st.DDSclkOpt));

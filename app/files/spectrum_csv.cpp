@@ -70,11 +70,13 @@ std::string spectrumCsv(const SpanInfo& span, double startHz,
                         const StateRecord::IntegerArray<511>& Disp, float dBscale) {
     std::string out = "\"Zplots GeneratedData\"\r\n\"Freq(MHz)\",\"Rs\",\"Xs\"," +
                       std::to_string(span.csvCode) + "\r\n";
-    float LoCalc = static_cast<float>(startHz * 0.000001);
     for (int n = 1; n <= kRows; ++n) {
-        out += numtext::plainSingle(LoCalc) + "," +
+        // Each row's own frequency, rounded once to the column's seven digits: a sum of the
+        // steps in single precision drifts off the trace's points by a good part of a step at
+        // VHF and above.
+        const double hz = startHz + (n - 1) * span.csvStepHz;
+        out += numtext::plainSeven(hz * 0.000001) + "," +
                numtext::plainSingle(levelOf(Disp[n - 1], dBscale)) + ",0\r\n";
-        LoCalc = static_cast<float>(LoCalc + span.csvStepHz * 0.000001);
     }
     return out;
 }

@@ -18,8 +18,8 @@ float levelOf(StateRecord::Integer display, float dBscale);
 std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale);
 
 // The file of a trace: the Zplots header with the span code, then one row of frequency (MHz),
-// level (dB) and 0 per trace point, lines ended by CR LF. The frequency column starts at
-// `startHz` and adds the span's step in single precision, row by row.
+// level (dB) and 0 per trace point, lines ended by CR LF. Row n's frequency is `startHz` plus
+// n steps of the span, rounded to the seven digits of a single-precision number.
 std::string spectrumCsv(const SpanInfo& span, double startHz,
                         const StateRecord::IntegerArray<511>& Disp, float dBscale);
 

@@ -227,6 +227,10 @@ std::string plainSingle(float value) {
     return plainForm(value, 7);
 }
 
+std::string plainSeven(double value) {
+    return plainForm(value, 7);
+}
+
 std::string plainDouble(double value) {
     return plainForm(value, 15);
 }

@@ -15,6 +15,9 @@ std::string grouped(double value);
 // magnitudes of 10^7 and more (and non-zero ones below 10^-5) the exponent form with sign and two
 // digits: 125000000 -> "1.25E+08", 7000000 -> "7000000", -50.00153 -> "-50.00153".
 std::string plainSingle(float value);
+// The same seven digits rounded from a Double, without passing through single precision:
+// 433.943953125 -> "433.944" (the Single nearest it would give "433.9439").
+std::string plainSeven(double value);
 // The same for a Double with fifteen significant digits: 180016800 -> "180016800".
 std::string plainDouble(double value);
 

@@ -136,6 +136,22 @@ TEST_F(FilesTest, ALineThatIsNoNumberKeepsItsValueAndStartUpSaysWhich) {
     EXPECT_EQ(w.panel->text("Text11"), "8.2E+07");
 }
 
+// Exit saves the parameters: a box left blank, or holding no number, must not lose the value
+// its line had, the LO box no more than a memory box.
+TEST_F(FilesTest, ABoxWithoutANumberSavesTheValueItsLineHad) {
+    const fs::path program = folder_ / "program";
+    fs::create_directories(program);
+    write(program / "SAinit",
+          "7000000\r\n1.25E+08\r\n1\r\n600000\r\n3500000\r\n7000000\r\n8.2E+07\r\n");
+    Window w(program);
+    w.panel->setText("Text2", "");
+    w.panel->setText("Text4", " ");
+    w.panel->setText("Text9", "3.5 MHz");
+    w.panel->click("Command11");
+    EXPECT_EQ(contentOf(program / "SAinit"),
+              "7000000\r\n1.25E+08\r\n1\r\n600000\r\n3500000\r\n7000000\r\n8.2E+07\r\n");
+}
+
 TEST_F(FilesTest, ACrystalOrClockOptionTheDialogWouldRefuseKeepsItsSetting) {
     const fs::path program = folder_ / "program";
     fs::create_directories(program);

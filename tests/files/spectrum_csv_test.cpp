@@ -45,13 +45,32 @@ TEST(SpectrumCsv, WritesTheZplotsLayoutOfA24KilohertzTrace) {
     EXPECT_EQ(lines[0], "\"Zplots GeneratedData\"");
     EXPECT_EQ(lines[1], "\"Freq(MHz)\",\"Rs\",\"Xs\",6");
     EXPECT_EQ(lines[2], "24.4569,-100,0");
-    EXPECT_EQ(lines[3], "24.45695,-49.99848,0");
-    EXPECT_EQ(lines[513].substr(0, 9), "24.48126,");
-    // Each row adds 0.000046875 to a single-precision sum, which runs ahead of 511 steps.
-    float sum = static_cast<float>(24456897 * 0.000001);
-    for (int n = 1; n < 512; ++n)
-        sum = static_cast<float>(sum + 48000.0 / 1024 * 0.000001);
-    EXPECT_FLOAT_EQ(std::stof(lines[513]), sum);
+    EXPECT_EQ(lines[3], "24.45694,-49.99848,0");  // 24.456943875
+    // 24,456,897 + 511 x 46.875 Hz = 24,480,850.125 Hz.
+    EXPECT_EQ(lines[513].substr(0, 9), "24.48085,");
+}
+
+// Each row is the trace's own point, to the seven digits of the column, however far up the
+// trace lies: a sum of single-precision steps drifts by a good part of a step.
+TEST(SpectrumCsv, EachRowIsItsPointsFrequency) {
+    const struct {
+        const char* option;
+        double startHz;
+        int row;
+        const char* frequency;
+    } cases[] = {
+        {"Option6", 100090000, 213, "100.1"},      // 100,099,984.375 Hz
+        {"Option6", 433920000, 511, "433.944"},    // 433,943,953.125 Hz
+        {"Option6", 433920000, 256, "433.932"},    // 433,932,000 Hz
+        {"Option3", 1000000000, 511, "1012.264"},  // 1,012,264,000 Hz
+        {"Option20", 145000000, 300, "145.1125"},  // 145,112,500 Hz
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines =
+            linesOf(spectrumCsv(*spanOfOption(c.option), c.startHz, {}, kDBscale));
+        EXPECT_EQ(lines[2 + c.row], std::string(c.frequency) + ",-100,0")
+            << c.option << " from " << c.startHz << ", row " << c.row;
+    }
 }
 
 TEST(SpectrumCsv, EachSpanHasItsCodeAndStep) {

@@ -53,7 +53,7 @@ TEST_F(FilesTest, TheLabelsShowTheFirstAndTheLastRow) {
     const std::string text = contentOf(folder_ / "trace.csv");
     EXPECT_TRUE(text.starts_with(
         "\"Zplots GeneratedData\"\r\n\"Freq(MHz)\",\"Rs\",\"Xs\",6\r\n24.4569,-100,0\r\n"));
-    EXPECT_TRUE(text.ends_with("\r\n24.48126,-100,0\r\n"));
+    EXPECT_TRUE(text.ends_with("\r\n24.48085,-100,0\r\n"));
 
     Window loader(folder_ / "loader");
     loader.panel->select("Option8");
@@ -62,7 +62,7 @@ TEST_F(FilesTest, TheLabelsShowTheFirstAndTheLastRow) {
     EXPECT_EQ(loader.st().CalState, 10);
     EXPECT_EQ(loader.panel->text("Text2"), "24,456,900");
     EXPECT_EQ(loader.panel->captionOf("Label15"), "24,456,900");
-    EXPECT_EQ(loader.panel->captionOf("Label7"), "24,481,260");
+    EXPECT_EQ(loader.panel->captionOf("Label7"), "24,480,850");
 }
 
 TEST_F(FilesTest, LoadingDuringARunStopsItAndShowsTheFile) {
