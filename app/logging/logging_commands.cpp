@@ -19,6 +19,7 @@
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
+#include "logging/replay_coverage.h"
 #include "logging/replay_session.h"
 #include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
@@ -186,6 +187,11 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
                           std::to_string(std::lround(plan.highestLo())) +
                           " Hz, above the DDS clock of " + std::to_string(std::lround(clock)) +
                           " Hz");
+    }
+    if (replay) {
+        if (const std::optional<std::string> why =
+                replayShortfall(plan, replay->recordedLos(), instrument->panel(), options.replay))
+            return usageError(*why);
     }
 
     std::ofstream file;

@@ -17,6 +17,15 @@ SoundInputFactory ReplaySession::soundInput(bool paced) const {
     return [paced] { return recording::makeSoundInput(paced); };
 }
 
+std::vector<double> ReplaySession::recordedLos() const {
+    std::vector<double> los;
+    if (const std::shared_ptr<recording::ReplayReceiver> replay = recording::runningReplay()) {
+        for (const recording::Capture& capture : replay->metadata().captures)
+            los.push_back(capture.frequencyHz);
+    }
+    return los;
+}
+
 void ReplaySession::attach(Instrument& instrument, MessageSink messages) {
     if (const std::shared_ptr<recording::ReplayReceiver> replay = recording::runningReplay()) {
         replay->setReference(referenceOf(instrument));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "instrument/instrument.h"
 #include "recording/replay.h"
@@ -25,6 +26,8 @@ class ReplaySession {
 
     // Paced as the sound card in the window; as fast as asked otherwise.
     SoundInputFactory soundInput(bool paced) const;
+    // The LOs of the recording's captures.
+    std::vector<double> recordedLos() const;
     // `instrument` and what `messages` reaches must outlive the session or be detached.
     void attach(Instrument& instrument, MessageSink messages);
     void detach();

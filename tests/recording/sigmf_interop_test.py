@@ -154,6 +154,26 @@ class Interop(unittest.TestCase):
                 levels.append([row.split(",")[2:] for row in log])
         self.assertEqual(levels[0], levels[1])
 
+        # A range beyond the recording is refused, naming the range its one sweep covers.
+        done = run(["sweep", "--replay", "sweep.sigmf-meta", "--range", "6.9M:9M", "--span",
+                    "1.53M", "--out", "beyond.csv"], self.folder, expect=2)
+        self.assertIn("it sweeps with --range 6.9M:8.436M --span 1.53MHz", done.stderr)
+
+    def test_a_sweep_that_cannot_hear_a_recording_is_refused_before_it_logs(self):
+        # One capture at 10 MHz, 1.2 MS/s, a tone 9375 Hz above it: the window shows it at its
+        # LO, but every sweep tunes to LOs it has nothing at.
+        rate = 1200000
+        tone = 0.5 * np.exp(2j * np.pi * 9375 * np.arange(rate // 4) / rate)
+        samples = np.empty(2 * tone.size, dtype="<f4")
+        samples[0::2], samples[1::2] = tone.real, tone.imag
+        write_foreign(self.folder, "one", "cf32_le", rate, samples, 10e6)
+        self.replay_tone("one")
+        done = run(["sweep", "--replay", "one.sigmf-meta", "--range", "10M:10.2M", "--out",
+                    "one.csv"], self.folder, expect=2)
+        self.assertIn("the recording has nothing at 10,024,000 Hz", done.stderr)
+        self.assertIn("No sweep plays it: it was recorded at 1 LO, 10,000,000 Hz", done.stderr)
+        self.assertFalse(os.path.exists(self.path("one.csv")))
+
     def test_a_recording_made_in_the_window_replays_to_the_same_trace(self):
         run(["--headless", "--demo", "--scene", SCENE, "--script",
              os.path.join(SCRIPTS, "record.script")], self.folder)
