@@ -1,6 +1,8 @@
 #include "device_list.h"
 
 #include <SoapySDR/Device.hpp>
+#include <SoapySDR/Modules.hpp>
+#include <SoapySDR/Registry.hpp>
 
 namespace soapy {
 
@@ -20,6 +22,18 @@ std::vector<FoundDevice> findDevices() {
         found.push_back(std::move(device));
     }
     return found;
+}
+
+std::vector<std::string> installedDrivers() {
+    SoapySDR::loadModules();
+    std::vector<std::string> drivers;
+    // The map keeps its keys sorted. "null" is the library's own device for tests, which finds
+    // nothing unless asked for by name.
+    for (const auto& [driver, find] : SoapySDR::Registry::listFindFunctions()) {
+        if (driver != "null")
+            drivers.push_back(driver);
+    }
+    return drivers;
 }
 
 std::string noDeviceMessage(const std::string& args) {

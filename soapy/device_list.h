@@ -14,6 +14,10 @@ struct FoundDevice {
 // Every device the installed SoapySDR modules find.
 std::vector<FoundDevice> findDevices();
 
+// The drivers of the installed SoapySDR modules ("remote", "rtlsdr"), sorted: what looks for
+// devices, whether or not one is attached.
+std::vector<std::string> installedDrivers();
+
 // The message for arguments that match no device: they, and what was found instead.
 std::string noDeviceMessage(const std::string& args);
 

@@ -1,6 +1,7 @@
 #include "core/program_folders.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "core/loaded_controls.h"
 
@@ -12,9 +13,24 @@ ProgramFolders programFolders(const std::string& programFolder) {
     const fs::path installed = fs::path(programFolder) / kInstalledControls;
     if (!fs::exists(fs::path(programFolder) / LoadedControls::kUsbLibrary, ec) &&
         fs::exists(installed / LoadedControls::kUsbLibrary, ec)) {
-        return {installed.lexically_normal().string(), {}};
+        const fs::path guides = fs::path(programFolder) / kInstalledGuides / "";
+        return {installed.lexically_normal().string(), {}, guides.lexically_normal().string()};
     }
     return {programFolder, programFolder};
+}
+
+std::string withGuidesFolder(std::string text, const std::string& guides) {
+    constexpr std::string_view kGuides = "docs/";
+    for (size_t at = text.find(kGuides); at != std::string::npos; at = text.find(kGuides, at)) {
+        // Only a reference: "docs/" that begins a word.
+        if (at > 0 && text[at - 1] != '(' && text[at - 1] != ' ') {
+            at += kGuides.size();
+            continue;
+        }
+        text.replace(at, kGuides.size(), guides);
+        at += guides.size();
+    }
+    return text;
 }
 
 }  // namespace velmora

@@ -12,11 +12,20 @@ namespace velmora {
 struct ProgramFolders {
     std::string controls;
     std::string settings;  // empty: only the user's configuration folder
+    // The guides, ending in '/': "docs/" of the source tree, which a build tree's program
+    // names as it is; PREFIX/share/doc/velmora/docs/ installed.
+    std::string guides = "docs/";
 };
 
 ProgramFolders programFolders(const std::string& programFolder);
 
+// `text` with its references to the guides ("(docs/recording.md)") naming `guides` instead,
+// for a program that runs where docs/ is not.
+std::string withGuidesFolder(std::string text, const std::string& guides);
+
 // The controls' folder relative to the program's folder, installed.
 inline constexpr const char* kInstalledControls = "../lib/velmora";
+// The guides' folder relative to the program's folder, installed.
+inline constexpr const char* kInstalledGuides = "../share/doc/velmora/docs";
 
 }  // namespace velmora

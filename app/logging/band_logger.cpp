@@ -77,8 +77,9 @@ int BandLogger::run() {
         waitForNextPass();
     }
     host_.setEventTurn(nullptr);
+    // The last line says what was done, not where the last sweep happened to be shown.
     if (progress_)
-        *progress_ << '\n' << std::flush;
+        *progress_ << "\r\033[K" << passesText() << '\n' << std::flush;
     return status;
 }
 
@@ -121,6 +122,14 @@ void BandLogger::eventTurn() {
     showProgress();
 }
 
+std::string BandLogger::passesText() const {
+    std::string text =
+        std::to_string(passesDone_) + (passesDone_ == 1 ? " pass" : " passes") + " done";
+    if (limits_.count)
+        text += " of " + std::to_string(*limits_.count);
+    return text;
+}
+
 void BandLogger::showProgress() {
     if (progress_ == nullptr)
         return;
@@ -134,10 +143,8 @@ void BandLogger::showProgress() {
     const double hz =
         std::clamp(start + instrument_.sweep().sweepPoint() * plan_.span->sweepPointHz(),
                    plan_.lowHz, plan_.highHz);
-    std::string line = numtext::grouped(hz) + " Hz, " + std::to_string(passesDone_) +
-                       (passesDone_ == 1 ? " pass" : " passes") + " done";
+    std::string line = numtext::grouped(hz) + " Hz, " + passesText();
     if (limits_.count) {
-        line += " of " + std::to_string(*limits_.count);
         PassProgress progress;
         progress.count = *limits_.count;
         progress.passesDone = passesDone_;

@@ -35,7 +35,7 @@ class BandLogger : public TraceSink {
     void traceMade(const Trace& trace) override;
 
     // Shows the current frequency, the passes done and the time left on `progress` (the
-    // terminal), several times a second.
+    // terminal), several times a second, and when the log ends the passes that were done.
     void showProgressOn(std::ostream& progress) { progress_ = &progress; }
 
     // Returns the exit status: 0 when done or interrupted, 1 when the window reported a fault
@@ -56,6 +56,8 @@ class BandLogger : public TraceSink {
     void waitForNextPass();
     void eventTurn();
     void showProgress();
+    // "3 passes done of 20", or without a count "3 passes done".
+    std::string passesText() const;
 
     Instrument& instrument_;
     // The levels of the last finished sweep.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <string>
 
 #include "raster/color_scale.h"
@@ -48,23 +47,28 @@ Grid gridOf(const std::vector<PowerRow>& rows) {
         kMaxColumns, std::max(1.0, std::ceil((highHz - grid.lowHz) / step - 1e-9))));
     grid.columnHz = (highHz - grid.lowHz) / grid.columns;
 
-    std::map<std::string, size_t> lineOf;
-    for (const PowerRow& row : rows) {
-        const std::string stamp = row.date + " " + row.time;
-        auto [it, added] = lineOf.emplace(stamp, grid.cells.size());
-        if (added) {
+    const size_t perLine = passesPerHeatmapLine(countPasses(rows));
+    size_t pass = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PowerRow& row = rows[i];
+        if (i > 0 && startsPass(rows[i - 1], row))
+            ++pass;
+        if (pass / perLine == grid.cells.size()) {
             grid.times.push_back(row.time);
             grid.cells.emplace_back(grid.columns, std::nan(""));
         }
-        std::vector<double>& cells = grid.cells[it->second];
-        for (size_t i = 0; i < row.levels.size(); ++i) {
-            const double level = row.levels[i];
+        std::vector<double>& cells = grid.cells.back();
+        for (size_t k = 0; k < row.levels.size(); ++k) {
+            const double level = row.levels[k];
             if (std::isnan(level))
                 continue;
-            const double hz = row.lowHz + static_cast<double>(i) * row.stepHz;
-            const int column =
-                std::clamp(static_cast<int>(std::floor((hz - grid.lowHz) / grid.columnHz + 1e-9)),
-                           0, grid.columns - 1);
+            const double hz = row.lowHz + static_cast<double>(k) * row.stepHz;
+            const double place = std::floor((hz - grid.lowHz) / grid.columnHz + 1e-9);
+            const int column = place >= grid.columns ? grid.columns - 1
+                               : place > 0           ? static_cast<int>(place)
+                                                     : 0;
+            // A cell of several rows or passes keeps the highest level, as the chart keeps a
+            // point's highest bin.
             double& cell = cells[column];
             cell = std::isnan(cell) ? level : std::max(cell, level);
         }
@@ -91,6 +95,21 @@ std::string frequencyLabel(double hz, double step) {
 
 }  // namespace
 
+bool startsPass(const PowerRow& previous, const PowerRow& row) {
+    return !(row.lowHz > previous.lowHz);
+}
+
+size_t countPasses(const std::vector<PowerRow>& rows) {
+    size_t passes = rows.empty() ? 0 : 1;
+    for (size_t i = 1; i < rows.size(); ++i)
+        passes += startsPass(rows[i - 1], rows[i]) ? 1 : 0;
+    return passes;
+}
+
+size_t passesPerHeatmapLine(size_t passes) {
+    return std::max<size_t>(1, (passes + kHeatmapMaxLines - 1) / kHeatmapMaxLines);
+}
+
 bool hasLevels(const std::vector<PowerRow>& rows) {
     return std::any_of(rows.begin(), rows.end(), [](const PowerRow& row) {
         return std::any_of(row.levels.begin(), row.levels.end(),
@@ -102,7 +121,9 @@ namespace {
 
 // The colour of a level on the scale from `lowest` over `range` dB.
 int colorIndex(double level, double lowest, double range) {
-    return std::clamp(static_cast<int>((level - lowest) / range * kColorDepth), 0, kColorDepth - 1);
+    const double place = (level - lowest) / range * kColorDepth;
+    // Compared before the conversion, which a level far beyond the scale would overflow.
+    return place >= kColorDepth - 1 ? kColorDepth - 1 : place > 0 ? static_cast<int>(place) : 0;
 }
 
 std::string levelLabel(double db, double step) {
@@ -113,6 +134,22 @@ std::string levelLabel(double db, double step) {
 
 int textWidth(const std::string& text) {
     return kCharWidth * static_cast<int>(text.size());
+}
+
+// Calls draw(value, x) for the round values, `step` apart, from `lowest` over `range`, placed
+// on `width` pixels. Counted in steps, not by adding them up: far from zero (levels of 1e16, a
+// frequency of 1e20 Hz) a step added to the value may not change it. Ticks that the value's
+// precision cannot tell apart fall on one place.
+template <typename Draw>
+void forEachTick(double lowest, double range, double step, int width, Draw draw) {
+    if (!(step > 0) || !std::isfinite(range) || !std::isfinite(lowest))
+        return;
+    const double first = std::ceil(lowest / step) * step;
+    const double offset = std::clamp(first - lowest, 0.0, step);
+    for (int i = 0; offset + i * step <= range * (1 + 1e-12) && i <= width; ++i) {
+        const double place = (offset + i * step) / range * width;
+        draw(first + i * step, static_cast<int>(std::lround(std::clamp(place, 0.0, 1.0 * width))));
+    }
 }
 
 // Under the cells from `left` over `width` pixels: the scale's colours from the lowest level to
@@ -127,14 +164,13 @@ void drawLegend(raster::Painter& painter, const raster::ColorTable& colors, int 
     painter.text(4, top - 2, "dB", kInk);
     const double step = niceStep(60 * range / width);
     const int below = top + kHeatmapLegendHeight;
-    for (double db = std::ceil(lowest / step) * step; db <= lowest + range + 1e-9; db += step) {
-        const int x = left + static_cast<int>(std::lround((db - lowest) / range * width));
-        painter.fillRect({x, below, x + 1, below + 4}, kInk);
+    forEachTick(lowest, range, step, width, [&](double db, int x) {
+        painter.fillRect({left + x, below, left + x + 1, below + 4}, kInk);
         const std::string label = levelLabel(db, step);
         const int labelLeft =
-            std::clamp(x - textWidth(label) / 2, 0, pictureWidth - textWidth(label));
+            std::clamp(left + x - textWidth(label) / 2, 0, pictureWidth - textWidth(label));
         painter.text(labelLeft, below + 5, label, kInk);
-    }
+    });
 }
 
 raster::Bitmap noLevelsPicture() {
@@ -189,14 +225,13 @@ raster::Bitmap renderHeatmap(const std::vector<PowerRow>& rows) {
     // Frequency ticks at least 100 pixels apart, labelled in MHz.
     const double hzPerPixel = grid.columnHz / cellWidth;
     const double step = niceStep(100 * hzPerPixel);
-    for (double hz = std::ceil(grid.lowHz / step) * step; hz <= grid.lowHz + width * hzPerPixel;
-         hz += step) {
-        const int x = kHeatmapLeft + static_cast<int>(std::lround((hz - grid.lowHz) / hzPerPixel));
+    forEachTick(grid.lowHz, width * hzPerPixel, step, width, [&](double hz, int offset) {
+        const int x = kHeatmapLeft + offset;
         painter.fillRect({x, kHeatmapTop - 5, x + 1, kHeatmapTop}, kInk);
         const std::string label = frequencyLabel(hz, step);
         if (x + 2 + textWidth(label) <= picture.width())
             painter.text(x + 2, 2, label, kInk);
-    }
+    });
     // Times at least 20 pixels apart, none reaching into the legend below the cells.
     const int every = std::max(1, (20 + cellHeight - 1) / cellHeight);
     for (int line = 0; line < lines && line * cellHeight + kTextHeight <= height; line += every)

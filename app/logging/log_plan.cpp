@@ -84,8 +84,11 @@ const SpanInfo* wideSpanNamed(const std::string& name, const PanelModel& panel) 
 }
 
 std::string spanCaption(const SpanInfo& span, const PanelModel& panel) {
-    const std::string caption = panel.captionOf(span.option);
-    return caption.substr(std::min(caption.find_first_not_of(' '), caption.size()));
+    std::string caption = panel.captionOf(span.option);
+    caption.erase(0, std::min(caption.find_first_not_of(' '), caption.size()));
+    for (size_t blank; (blank = caption.find(" .")) != std::string::npos;)
+        caption.erase(blank, 1);
+    return caption;
 }
 
 }  // namespace velmora::logging

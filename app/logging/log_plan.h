@@ -37,7 +37,8 @@ PowerRow rowOf(const LogPlan& plan, double startHz, const StateRecord::IntegerAr
 // The wide span a user names: its caption without blanks, in any case, "Hz" optional
 // ("12.2M", "768kHz", " 192 KHz"). nullptr when there is none of that name.
 const SpanInfo* wideSpanNamed(const std::string& name, const PanelModel& panel);
-// The span's caption without its leading blanks ("192 KHz").
+// The span's caption as a message writes it: without leading blanks, and without the caption's
+// blank before a decimal point ("12.2 MHz", "192 KHz").
 std::string spanCaption(const SpanInfo& span, const PanelModel& panel);
 
 }  // namespace velmora::logging

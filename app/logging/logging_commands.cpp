@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -19,6 +18,7 @@
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
+#include "logging/log_file.h"
 #include "logging/replay_coverage.h"
 #include "logging/replay_session.h"
 #include "logging/sdr_session.h"
@@ -79,6 +79,17 @@ bool canCreate(const std::string& path, std::string& reason) {
         return false;
     }
     return true;
+}
+
+// A picture that draws several passes to a line says so.
+void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows) {
+    const size_t passes = countPasses(rows);
+    const size_t perLine = passesPerHeatmapLine(passes);
+    if (perLine > 1) {
+        std::cerr << command << ": the picture draws the log's "
+                  << numtext::grouped(static_cast<double>(passes)) << " passes " << perLine
+                  << " to a line, each cell the highest level of its passes\n";
+    }
 }
 
 int usageError(const std::string& what) {
@@ -194,15 +205,11 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
             return usageError(*why);
     }
 
-    std::ofstream file;
-    if (options.out != "-") {
-        if (!canCreate(options.out, reason))
-            return usageError("cannot write " + options.out + ": " + reason);
-        file.open(options.out, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return usageError("cannot write " + options.out + ": " + std::strerror(errno));
-    }
-    std::ostream& out = options.out == "-" ? std::cout : file;
+    if (options.out != "-" && !canCreate(options.out, reason))
+        return usageError("cannot write " + options.out + ": " + reason);
+    LogFile file(options.out);
+    std::ostream toFile(&file);
+    std::ostream& out = options.out == "-" ? std::cout : toFile;
 
     int status = 0;
     std::vector<PowerRow> rows;
@@ -216,17 +223,20 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         status = logger.run();
         rows = logger.rows();
     }
-    if (file.is_open()) {
-        file.close();
-        if (!file) {
-            std::cerr << "velmora sweep: cannot write " << options.out << '\n';
-            status = kExitFault;
-        }
-    }
-    // A log stopped before its first row still gets its picture, which says it is empty.
-    if (!options.png.empty() && !raster::writePng(renderHeatmap(rows), options.png)) {
-        std::cerr << "velmora sweep: cannot write " << options.png << '\n';
+    if (options.out != "-" && (!file.close() || !toFile)) {
+        std::cerr << "velmora sweep: cannot write " << options.out << '\n';
         status = kExitFault;
+    }
+    // A log stopped before its first row still gets its picture, which says it is empty; a
+    // fault before the first row leaves no file at all.
+    const bool logged = status == 0 || !rows.empty();
+    if (logged && !options.png.empty()) {
+        if (!raster::writePng(renderHeatmap(rows), options.png)) {
+            std::cerr << "velmora sweep: cannot write " << options.png << '\n';
+            status = kExitFault;
+        } else {
+            tellPassesPerLine("velmora sweep", rows);
+        }
     }
     return status;
 }
@@ -257,6 +267,8 @@ int heatmapCommand(const std::vector<std::string>& args) {
     }
     if (!hasLevels(rows))
         std::cerr << "velmora heatmap: " << args[0] << " holds no levels: the picture says so\n";
+    else
+        tellPassesPerLine("velmora heatmap", rows);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "logging/sweep_options.h"
 
 #include <charconv>
+#include <limits>
 
 #include "logging/frequency_text.h"
 #include "logging/sdr_session.h"
@@ -110,7 +111,12 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             long count = 0;
             const auto [end, error] =
                 std::from_chars(text.data(), text.data() + text.size(), count);
-            if (error != std::errc() || end != text.data() + text.size() || count < 1)
+            const bool whole = end == text.data() + text.size();
+            if (error == std::errc::result_out_of_range && whole && !text.starts_with('-'))
+                throw SweepOptionError("--count " + text::name(text) + " is too large: at most " +
+                                       std::to_string(std::numeric_limits<long>::max()) +
+                                       " passes");
+            if (error != std::errc() || !whole || count < 1)
                 throw SweepOptionError("--count wants a whole number of passes, 1 or more");
             options.count = count;
         } else if (option == "--duration") {

@@ -19,7 +19,7 @@ std::string shellWord(const std::string& word) {
     return quoted + "'";
 }
 
-int devicesCommand(const std::vector<std::string>& args) {
+int devicesCommand(const std::vector<std::string>& args, const std::string& guides) {
     if (!args.empty()) {
         const bool help = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
         (help ? std::cout : std::cerr)
@@ -29,13 +29,23 @@ int devicesCommand(const std::vector<std::string>& args) {
     std::cout << "Receivers, each with the options that choose it:\n\n"
                  "The simulated receiver (built in):\n"
                  "  velmora --demo\n\n"
-                 "SDRs (SoapySDR devices; docs/sdr-receivers.md):\n";
+                 "SDRs (SoapySDR devices; "
+              << guides << "sdr-receivers.md):\n";
     const std::vector<soapy::FoundDevice> sdrs = soapy::findDevices();
     for (const soapy::FoundDevice& sdr : sdrs)
         std::cout << "  " << sdr.label << "\n    velmora --soapy " << shellWord(sdr.args) << '\n';
-    if (sdrs.empty())
-        std::cout << "  none found (an SDR needs its SoapySDR module, for example the Debian "
-                     "package soapysdr-module-rtlsdr)\n";
+    if (sdrs.empty()) {
+        const std::vector<std::string> drivers = soapy::installedDrivers();
+        std::string names;
+        for (const std::string& driver : drivers)
+            names += (names.empty() ? "" : ", ") + driver;
+        if (drivers.empty())
+            std::cout << "  none found: no SoapySDR module is installed (an SDR needs its "
+                         "module, for example the Debian package soapysdr-module-rtlsdr)\n";
+        else
+            std::cout << "  none found: the installed SoapySDR modules (" << names
+                      << ") found no device attached\n";
+    }
 
     std::cout << "\nThe USB board (its DDS and attenuator; velmora without --demo or --soapy "
                  "uses it):\n";
@@ -45,8 +55,8 @@ int devicesCommand(const std::vector<std::string>& args) {
         if (board.openError.empty())
             std::cout << "ready\n";
         else
-            std::cout << "present, but it cannot be opened: " << board.openError
-                      << "; docs/usb-access.md says how to give your user access\n";
+            std::cout << "present, but it cannot be opened: " << board.openError << "; " << guides
+                      << "usb-access.md says how to give your user access\n";
     }
     if (boards.empty())
         std::cout << "  none found\n";

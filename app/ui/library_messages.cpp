@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "audio/alsa_messages.h"
+#include "soapy/library_log.h"
 
 namespace velmora::ui {
 
@@ -20,6 +21,7 @@ void onlySeriousQtMessages(QtMsgType type, const QMessageLogContext& context,
 
 void showLibraryMessages(bool verbose) {
     audio::showAlsaLibraryMessages(verbose);
+    soapy::showSoapyLibraryMessages(verbose);
     if (!verbose)
         qtHandler = qInstallMessageHandler(onlySeriousQtMessages);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "automation/loader.h"
 #include "core/main_panel.h"
@@ -100,7 +101,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         std::cerr << "velmora: " << e.what() << '\n';
         return 2;
     } catch (const script::ScriptError& e) {
-        std::cerr << script::describe(options.scriptFile, e.line(), e.what()) << '\n';
+        std::cerr << "velmora: " << script::describe(options.scriptFile, e.line(), e.what())
+                  << '\n';
         return script::kExitInvalid;
     }
 
@@ -258,7 +260,13 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     }
     if (script) {
         QCoreApplication::processEvents();
-        return script::runScript(*script, panel, session, std::cout, std::cerr);
+        // The engine reports the failing line as it ends; the program says it is its own.
+        std::ostringstream failure;
+        const int status = script::runScript(*script, panel, session, std::cout, failure);
+        std::istringstream lines(failure.str());
+        for (std::string line; std::getline(lines, line);)
+            std::cerr << "velmora: " << line << '\n';
+        return status;
     }
     return app.exec();
 }
@@ -284,7 +292,9 @@ constexpr ProgramCommand kCommands[] = {
              "Lists the simulated receiver, SoapySDR devices, USB boards and the\n"
              "sound card's capture devices, each with the option that picks it.\n");
      },
-     devicesCommand},
+     [](const std::vector<std::string>& args) {
+         return devicesCommand(args, programFolders(programFolder()).guides);
+     }},
 };
 
 }  // namespace
@@ -300,7 +310,8 @@ int programMain(int argc, char** argv) {
         args.erase(args.begin());
     const CommonOptions common = takeCommonOptions(args);
     if (common.help) {
-        std::cout << (command ? commandUsageText(*command) : usageText(kCommands));
+        std::cout << withGuidesFolder(command ? commandUsageText(*command) : usageText(kCommands),
+                                      programFolders(programFolder()).guides);
         return 0;
     }
     if (common.version) {

@@ -112,8 +112,9 @@ constexpr std::string_view kCommonOptions =
     "Options of the window and of every command:\n"
     "  -h, --help      print this help (velmora COMMAND --help: the command's) and exit\n"
     "  -V, --version   print the version and exit\n"
-    "  --verbose       also show the messages of the window toolkit (Qt) and of the sound\n"
-    "                  library (ALSA), which are kept off the terminal otherwise\n";
+    "  --verbose       also show the messages of the window toolkit (Qt), of the sound\n"
+    "                  library (ALSA) and of SoapySDR and its modules, which are kept off\n"
+    "                  the terminal otherwise\n";
 
 }  // namespace
 

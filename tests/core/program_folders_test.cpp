@@ -35,22 +35,34 @@ TEST(ProgramFolders, ControlsBesideTheProgramOrInTheInstalledLibraryFolder) {
         std::vector<const char*> files;
         const char* controls;
         const char* settings;  // nullptr: none beside the program
+        bool installed;        // the guides in the prefix's share/doc, not the source tree's
     } cases[] = {
         // A build tree: controls and SAinit beside the program.
-        {"build tree", {"bin/libUSB.so"}, "bin", "bin"},
+        {"build tree", {"bin/libUSB.so"}, "bin", "bin", false},
         // Installed: the controls in lib/velmora, SAinit only in the configuration folder.
-        {"installed", {"lib/velmora/libUSB.so"}, "lib/velmora", nullptr},
+        {"installed", {"lib/velmora/libUSB.so"}, "lib/velmora", nullptr, true},
         // Both: the folder of the program wins, as in a build tree.
-        {"both", {"bin/libUSB.so", "lib/velmora/libUSB.so"}, "bin", "bin"},
+        {"both", {"bin/libUSB.so", "lib/velmora/libUSB.so"}, "bin", "bin", false},
         // Neither: the program's folder, so that the error names the library there.
-        {"neither", {}, "bin", "bin"},
+        {"neither", {}, "bin", "bin", false},
     };
     for (const auto& c : cases) {
         const Prefix prefix(c.files);
         const velmora::ProgramFolders folders = velmora::programFolders(prefix / "bin");
         EXPECT_EQ(folders.controls, prefix / c.controls) << c.layout;
         EXPECT_EQ(folders.settings, c.settings ? prefix / c.settings : "") << c.layout;
+        EXPECT_EQ(folders.guides, c.installed ? prefix / "share/doc/velmora/docs/" : "docs/")
+            << c.layout;
     }
+}
+
+TEST(ProgramFolders, GuideReferencesNameTheGuidesFolder) {
+    EXPECT_EQ(velmora::withGuidesFolder("Ctrl-C (docs/band-logging.md).\n  see docs/remote.md, "
+                                        "not mydocs/x.md\n",
+                                        "/usr/share/doc/velmora/docs/"),
+              "Ctrl-C (/usr/share/doc/velmora/docs/band-logging.md).\n  see "
+              "/usr/share/doc/velmora/docs/remote.md, not mydocs/x.md\n");
+    EXPECT_EQ(velmora::withGuidesFolder("(docs/a.md)", "docs/"), "(docs/a.md)");
 }
 
 }  // namespace

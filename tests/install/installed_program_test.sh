@@ -70,6 +70,15 @@ for command in "" sweep heatmap; do
     done
 done
 
+# The guides that --help names are there for the installed program, wherever it is run from.
+for command in "" sweep; do
+    guides=$("$program" $command --help | grep -oE '[^ (]+\.md')
+    [ -n "$guides" ] || fail "velmora $command --help names no guide"
+    for guide in $guides; do
+        [ -f "$guide" ] || fail "velmora $command --help names $guide, which is not there"
+    done
+done
+
 # The window headless on the simulated receiver, from a folder outside the build.
 cd run
 cat >check.script <<'SCRIPT'

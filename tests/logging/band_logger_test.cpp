@@ -205,6 +205,25 @@ TEST(BandLogger, ASoundInputThatDoesNotOpenEndsTheLogAsAFault) {
     EXPECT_GE(sound->openCount, 1);
 }
 
+// The progress line is rewritten in place; what stays on the terminal is its last state.
+TEST(BandLogger, TheProgressEndsOnThePassesDone) {
+    sim::startSimulation(sim::defaultScene(), false);
+    LoggingHost host;
+    InstrumentSetup setup;
+    setup.programFolder = fs::read_symlink("/proc/self/exe").parent_path().string();
+    setup.hardware = sim::kTransportName;
+    setup.soundInput = [] { return sim::makeSoundInput(); };
+    Instrument window(host, std::move(setup));
+    std::ostringstream out;
+    std::ostringstream progress;
+    BandLogger logger(window, host, planLog(wideSpans()[6], 7e6, 7.1e6), {3, std::nullopt, 0}, out,
+                      [] { return false; });
+    logger.showProgressOn(progress);
+    ASSERT_EQ(logger.run(), 0);
+    const std::string shown = progress.str();
+    EXPECT_EQ(shown.substr(shown.rfind('\r') + 1), "\033[K3 passes done of 3\n");
+}
+
 TEST_F(BandLog, HeatmapOfAMalformedLogNamesTheLine) {
     std::ofstream(out()) << "2019-08-09, 10:13:51, 1, 2, 1, 16, -3\nnot a row\n";
     ::testing::internal::CaptureStderr();

@@ -81,6 +81,60 @@ TEST(Heatmap, ColumnsFollowTheLevelsAndLinesFollowTheTimes) {
     EXPECT_TRUE(hasInk(picture, kHeatmapLeft, labelsTop, picture.width(), picture.height()));
 }
 
+// Quick passes share their second: each pass, from the range's low end to its high end, is a
+// line of its own.
+TEST(Heatmap, EachPassIsALineWhateverItsTime) {
+    std::vector<PowerRow> rows;
+    for (double level : {-40.0, -30.0, -20.0, -10.0}) {
+        rows.push_back({"2026-12-16", "10:00:00", 1000000, 1002000, 1000, 16, {level, level}});
+        rows.push_back({"2026-12-16", "10:00:00", 1002000, 1004000, 1000, 16, {level, level}});
+    }
+    EXPECT_EQ(countPasses(rows), 4u);
+    const raster::Bitmap picture = renderHeatmap(rows);
+    ASSERT_EQ(picture.height(), kHeatmapTop + 64 + kHeatmapBottom);
+    const int levels[] = {0, 21, 42, 63};
+    for (int line = 0; line < 4; ++line) {
+        const int y = kHeatmapTop + line * 16 + 8;
+        EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 8, y)), levels[line]) << line;
+        EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 255, y)), levels[line]) << line;
+    }
+}
+
+// A long log keeps its picture within kHeatmapMaxLines lines: neighbouring passes share a line,
+// each cell showing the highest level of its passes, as the chart keeps a point's highest bin.
+TEST(Heatmap, ALongLogMergesPassesByTheirHighestLevel) {
+    const size_t passes = 2 * kHeatmapMaxLines + 1;
+    std::vector<PowerRow> rows(passes, {"2026-12-16", "10:00:00", 1e6, 1.004e6, 1000, 16, {}});
+    for (size_t pass = 0; pass < passes; ++pass)
+        rows[pass].levels = {-90, pass == 1 ? -10.0 : -90, -90, pass == passes - 1 ? -10.0 : -90};
+    EXPECT_EQ(passesPerHeatmapLine(passes), 3u);
+    const raster::Bitmap picture = renderHeatmap(rows);
+    const int lines = static_cast<int>((passes + 2) / 3);
+    ASSERT_EQ(picture.height(), kHeatmapTop + lines + kHeatmapBottom);
+    const int cell = 64;  // four cells widened to 256 pixels
+    EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + cell + 8, kHeatmapTop)), 63);
+    EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + cell + 8, kHeatmapTop + 1)), 0);
+    EXPECT_EQ(levelOfColor(picture.pixel(kHeatmapLeft + 3 * cell + 8, kHeatmapTop + lines - 1)),
+              63);
+    EXPECT_EQ(passesPerHeatmapLine(kHeatmapMaxLines), 1u);
+}
+
+// Levels and frequencies so large that a step added to them does not change them still make a
+// picture, with its scale.
+TEST(Heatmap, HugeNumbersStillMakeAPicture) {
+    const std::vector<PowerRow> logs[] = {
+        {{"2026-12-16", "10:00:00", 1e6, 1.002e6, 1000, 16, {1e16, 1e16}}},
+        {{"2026-12-16", "10:00:00", 1e6, 1.002e6, 1000, 16, {1e16, 1.0000000000000002e16}}},
+        {{"2026-12-16", "10:00:00", 1e20, 1.0000000000001e20, 5e6, 16, {-50, -40}}},
+        {{"2026-12-16", "10:00:00", 1e6, 1.002e6, 1000, 16, {-1e308, 1e308}}},
+    };
+    for (const std::vector<PowerRow>& rows : logs) {
+        const raster::Bitmap picture = renderHeatmap(rows);
+        EXPECT_EQ(picture.height(), kHeatmapTop + 64 + kHeatmapBottom);
+        EXPECT_TRUE(hasInk(picture, 0, kHeatmapTop + 64, picture.width(), picture.height()));
+    }
+}
+
 // A log without a single level, or without rows, is a picture that says so, not a black box.
 TEST(Heatmap, ALogWithoutLevelsSaysSo) {
     const PowerRow unmeasured{"2026-12-16",
