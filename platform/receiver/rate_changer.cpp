@@ -124,6 +124,7 @@ class RateChanger::Resampler : public Stage {
         resampler_ = resamp_crcf_create(static_cast<float>(kOutputRate / inputRate), semiLength_,
                                         static_cast<float>((passHz + stopHz) / 2 / inputRate),
                                         kDesignRejectionDb, kFilterBank);
+        perInput_ = static_cast<size_t>(std::ceil(resamp_crcf_get_rate(resampler_)));
     }
     ~Resampler() override { resamp_crcf_destroy(resampler_); }
     Resampler(const Resampler&) = delete;
@@ -137,7 +138,10 @@ class RateChanger::Resampler : public Stage {
         if (in.empty())
             return;
         const size_t start = out.size();
-        out.resize(start + in.size() / 2 + 2);
+        // liquid writes at most ceil(rate) outputs for each input at the rate it holds (a
+        // float): one each for every rate here, and never more than that however the input is
+        // cut, since a block is run one input at a time.
+        out.resize(start + in.size() * perInput_);
         unsigned written = 0;
         resamp_crcf_execute_block(resampler_, const_cast<std::complex<float>*>(in.data()),
                                   static_cast<unsigned>(in.size()), out.data() + start, &written);
@@ -147,6 +151,7 @@ class RateChanger::Resampler : public Stage {
   private:
     unsigned semiLength_ = 0;
     resamp_crcf resampler_ = nullptr;
+    size_t perInput_ = 1;  // the most outputs one input makes
 };
 
 RateChanger::RateChanger(double inputRate) : inputRate_(inputRate) {
