@@ -11,6 +11,8 @@
 #include <complex>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "numtext/numtext.h"
@@ -90,6 +92,17 @@ std::string readWhole(const std::string& path) {
     return text;
 }
 
+// The rate change for `rate`, designed once for the recordings opened one after another at the
+// same rate: a design takes up to seconds, and the last one is kept.
+std::shared_ptr<const receiver::RateChanger> rateChangerFor(double rate) {
+    static std::mutex mutex;
+    static std::shared_ptr<const receiver::RateChanger> last;
+    std::lock_guard lock(mutex);
+    if (!last || last->inputRate() != rate)
+        last = std::make_shared<const receiver::RateChanger>(rate);
+    return last;
+}
+
 // A rate as written in messages: "250,000 Hz"; one that is not a whole number of hertz in
 // full ("48000.5 Hz", "4.94065645841247E-324 Hz"), so that no rate reads as another or as none.
 std::string rateText(double rate) {
@@ -104,13 +117,14 @@ std::string rateText(double rate) {
 // the last, at 48000 Hz.
 class ReplayReceiver::Stream {
   public:
-    Stream(double hz, const Datatype& type, double rate, int fd)
+    // `design`: the recording's rate change, copied; nullptr at the analyzer's rate.
+    Stream(double hz, const Datatype& type, const receiver::RateChanger* design, int fd)
         : hz_(hz),
           type_(type),
           fd_(fd),
-          raw_(type.format == SampleFormat::Ci16 && rate == kOwnRate) {
-        if (rate != kOwnRate)
-            changer_ = std::make_unique<receiver::RateChanger>(rate);
+          raw_(type.format == SampleFormat::Ci16 && design == nullptr) {
+        if (design != nullptr)
+            changer_ = std::make_unique<receiver::RateChanger>(*design);
     }
 
     double hz() const { return hz_; }
@@ -224,7 +238,8 @@ ReplayReceiver::ReplayReceiver(const std::string& path)
                                  rateText(metadata_.sampleRate) + " is below the " +
                                  rateText(kOwnRate) + " of the analyzer");
         try {
-            receiver::RateChanger probe(metadata_.sampleRate);
+            // Each frequency's stream works with a copy.
+            design_ = rateChangerFor(metadata_.sampleRate);
         } catch (const receiver::RateError&) {
             throw RecordingError(paths_.meta + ": its sample rate of " +
                                  rateText(metadata_.sampleRate) + " is too high to play");
@@ -269,7 +284,7 @@ void ReplayReceiver::openStreams() {
         Stream* stream = streamAt(capture.frequencyHz);
         if (stream == nullptr) {
             streams_.push_back(
-                std::make_unique<Stream>(capture.frequencyHz, type, metadata_.sampleRate, fd_));
+                std::make_unique<Stream>(capture.frequencyHz, type, design_.get(), fd_));
             stream = streams_.back().get();
         }
         stream->add(capture.sampleStart, end);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "receiver/board_ports.h"
+#include "receiver/rate_changer.h"
 #include "receiver/tuning.h"
 #include "recorder.h"
 #include "sigmf.h"
@@ -74,6 +75,7 @@ class ReplayReceiver : public receiver::BoardHost {
 
     RecordingPaths paths_;
     Metadata metadata_;
+    std::shared_ptr<const receiver::RateChanger> design_;  // copied, not run; none at 48000 Hz
     int fd_ = -1;
     uint64_t samples_ = 0;  // in the data file
     dev_t dataDevice_ = 0;

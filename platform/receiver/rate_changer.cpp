@@ -60,6 +60,7 @@ class RateChanger::Stage {
                          std::vector<std::complex<float>>& out) = 0;
     // Input samples of this stage that one output spans.
     virtual size_t span() const = 0;
+    virtual std::unique_ptr<Stage> copy() const = 0;
 };
 
 // Keeps one output in `factor` of a low-pass filtered input.
@@ -69,9 +70,15 @@ class RateChanger::Decimator : public Stage {
         : factor_(factor),
           span_(taps.size()),
           filter_(firdecim_crcf_create(factor, taps.data(), static_cast<unsigned>(taps.size()))) {}
+    Decimator(const Decimator& other)
+        : factor_(other.factor_),
+          span_(other.span_),
+          filter_(firdecim_crcf_copy(other.filter_)),
+          held_(other.held_) {}
     ~Decimator() override { firdecim_crcf_destroy(filter_); }
-    Decimator(const Decimator&) = delete;
     Decimator& operator=(const Decimator&) = delete;
+
+    std::unique_ptr<Stage> copy() const override { return std::make_unique<Decimator>(*this); }
 
     void reset() override {
         firdecim_crcf_reset(filter_);
@@ -126,9 +133,14 @@ class RateChanger::Resampler : public Stage {
                                         kDesignRejectionDb, kFilterBank);
         perInput_ = static_cast<size_t>(std::ceil(resamp_crcf_get_rate(resampler_)));
     }
+    Resampler(const Resampler& other)
+        : semiLength_(other.semiLength_),
+          resampler_(resamp_crcf_copy(other.resampler_)),
+          perInput_(other.perInput_) {}
     ~Resampler() override { resamp_crcf_destroy(resampler_); }
-    Resampler(const Resampler&) = delete;
     Resampler& operator=(const Resampler&) = delete;
+
+    std::unique_ptr<Stage> copy() const override { return std::make_unique<Resampler>(*this); }
 
     void reset() override { resamp_crcf_reset(resampler_); }
     size_t span() const override { return 2 * semiLength_ + 1; }
@@ -187,6 +199,12 @@ RateChanger::RateChanger(double inputRate) : inputRate_(inputRate) {
         decimate(first, inputRate / first - kStopbandHz);
     stages_.push_back(std::make_unique<Resampler>(rate, kPassbandHz, kStopbandHz));
     warmUp_ += (stages_.back()->span() + 1) * static_cast<size_t>(std::ceil(inputRate / rate));
+}
+
+RateChanger::RateChanger(const RateChanger& other)
+    : inputRate_(other.inputRate_), warmUp_(other.warmUp_) {
+    for (const std::unique_ptr<Stage>& stage : other.stages_)
+        stages_.push_back(stage->copy());
 }
 
 RateChanger::~RateChanger() = default;

@@ -33,8 +33,10 @@ class RateChanger {
 
     // Throws RateError for a rate below 48000 Hz or beyond what the filters are built for.
     explicit RateChanger(double inputRate);
+    // A copy with the same filters and state, without designing them again (which takes far
+    // longer than a buffer at the rates that need the arbitrary resampler).
+    RateChanger(const RateChanger& other);
     ~RateChanger();
-    RateChanger(const RateChanger&) = delete;
     RateChanger& operator=(const RateChanger&) = delete;
 
     double inputRate() const { return inputRate_; }

@@ -120,6 +120,23 @@ TEST(RateChanger, AfterAResetAndItsWarmUpNothingOfTheEarlierInputRemains) {
     }
 }
 
+// A copy made before the original runs plays the same input to the same output: its filters
+// are the original's, and its state its own.
+TEST(RateChanger, ACopyChangesTheRateAsTheOriginalAndApartFromIt) {
+    for (double rate : {50000.0, 240000.0, 250000.0}) {
+        receiver::RateChanger original(rate);
+        receiver::RateChanger copy(original);
+        const Samples in = tone(3000, rate, 20000);
+        Samples fromOriginal;
+        Samples fromCopy;
+        original.process(std::span(in).first(777), fromOriginal);
+        original.process(std::span(in).subspan(777), fromOriginal);
+        copy.process(in, fromCopy);
+        EXPECT_EQ(fromCopy, fromOriginal) << rate;
+        EXPECT_GT(fromCopy.size(), 3000u) << rate;
+    }
+}
+
 TEST(RateChanger, RefusesRatesItIsNotBuiltFor) {
     for (double rate : {0.0, 47999.0, -1.0, std::nan(""), 2e8}) {
         try {
