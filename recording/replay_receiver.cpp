@@ -36,6 +36,11 @@ float le32Float(const unsigned char* p) {
                                 (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// Whether a cf32_le sample's I and Q are both numbers.
+bool isNumber(const unsigned char* p) {
+    return std::isfinite(le32Float(p)) && std::isfinite(le32Float(p + 4));
+}
+
 std::complex<float> decode(SampleFormat format, const unsigned char* p) {
     switch (format) {
         case SampleFormat::Cf32:
@@ -92,15 +97,24 @@ std::string readWhole(const std::string& path) {
     return text;
 }
 
-// The rate change for `rate`, designed once for the recordings opened one after another at the
-// same rate: a design takes up to seconds, and the last one is kept.
+// The rate change for `rate`. A design takes up to seconds, and recordings are opened again
+// and again at a few rates (Replay in the window, a sweep over what was looked at): the last
+// few are kept, the one used last first.
 std::shared_ptr<const receiver::RateChanger> rateChangerFor(double rate) {
+    constexpr size_t kKept = 8;
     static std::mutex mutex;
-    static std::shared_ptr<const receiver::RateChanger> last;
+    static std::vector<std::shared_ptr<const receiver::RateChanger>> kept;
     std::lock_guard lock(mutex);
-    if (!last || last->inputRate() != rate)
-        last = std::make_shared<const receiver::RateChanger>(rate);
-    return last;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [rate](const auto& design) { return design->inputRate() == rate; });
+    if (found == kept.end()) {
+        if (kept.size() == kKept)
+            kept.pop_back();
+        kept.insert(kept.begin(), std::make_shared<const receiver::RateChanger>(rate));
+    } else {
+        std::rotate(kept.begin(), found, found + 1);
+    }
+    return kept.front();
 }
 
 // A rate as written in messages: "250,000 Hz"; one that is not a whole number of hertz in
@@ -216,14 +230,6 @@ class ReplayReceiver::Stream {
     std::vector<std::complex<float>> output_;
     uint64_t notNumbers_ = 0;
 };
-
-namespace {
-
-bool isNumber(const unsigned char* p) {
-    return std::isfinite(le32Float(p)) && std::isfinite(le32Float(p + 4));
-}
-
-}  // namespace
 
 ReplayReceiver::ReplayReceiver(const std::string& path)
     : paths_(recordingPaths(path)), ports_(receiver::Reference{}.crystalHz) {
