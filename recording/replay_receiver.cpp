@@ -10,9 +10,10 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "numtext/numtext.h"
 #include "receiver/iq_pcm.h"
@@ -35,6 +36,11 @@ float le32Float(const unsigned char* p) {
                                 (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// Whether a cf32_le sample's I and Q are both numbers.
+bool isNumber(const unsigned char* p) {
+    return std::isfinite(le32Float(p)) && std::isfinite(le32Float(p + 4));
+}
+
 std::complex<float> decode(SampleFormat format, const unsigned char* p) {
     switch (format) {
         case SampleFormat::Cf32:
@@ -51,19 +57,72 @@ std::complex<float> decode(SampleFormat format, const unsigned char* p) {
     return {(p[0] - 127.5f) / 128.0f, (p[1] - 127.5f) / 128.0f};
 }
 
-std::string readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+// Opens `path` for reading if it is a regular file. The open does not wait: a named pipe
+// without a writer would block it for ever, and what is checked is what was opened.
+int openRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         throw RecordingError(path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        throw RecordingError(path + ": it cannot be read");
-    return text.str();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw RecordingError(path + ": " + std::strerror(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw RecordingError(path + ": it is not a file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
+std::string readWhole(const std::string& path) {
+    const int fd = openRegularFile(path);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            throw RecordingError(path + ": it cannot be read");
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+// The rate change for `rate`. A design takes up to seconds, and recordings are opened again
+// and again at a few rates (Replay in the window, a sweep over what was looked at): the last
+// few are kept, the one used last first.
+std::shared_ptr<const receiver::RateChanger> rateChangerFor(double rate) {
+    constexpr size_t kKept = 8;
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const receiver::RateChanger>> kept;
+    std::lock_guard lock(mutex);
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [rate](const auto& design) { return design->inputRate() == rate; });
+    if (found == kept.end()) {
+        if (kept.size() == kKept)
+            kept.pop_back();
+        kept.insert(kept.begin(), std::make_shared<const receiver::RateChanger>(rate));
+    } else {
+        std::rotate(kept.begin(), found, found + 1);
+    }
+    return kept.front();
+}
+
+// A rate as written in messages: "250,000 Hz"; one that is not a whole number of hertz in
+// full ("48000.5 Hz", "4.94065645841247E-324 Hz"), so that no rate reads as another or as none.
 std::string rateText(double rate) {
-    return numtext::grouped(std::round(rate)) + " Hz";
+    if (rate >= 1 && rate == std::round(rate))
+        return numtext::grouped(rate) + " Hz";
+    return numtext::plainDouble(rate) + " Hz";
 }
 
 }  // namespace
@@ -72,13 +131,14 @@ std::string rateText(double rate) {
 // the last, at 48000 Hz.
 class ReplayReceiver::Stream {
   public:
-    Stream(double hz, const Datatype& type, double rate, int fd)
+    // `design`: the recording's rate change, copied; nullptr at the analyzer's rate.
+    Stream(double hz, const Datatype& type, const receiver::RateChanger* design, int fd)
         : hz_(hz),
           type_(type),
           fd_(fd),
-          raw_(type.format == SampleFormat::Ci16 && rate == kOwnRate) {
-        if (rate != kOwnRate)
-            changer_ = std::make_unique<receiver::RateChanger>(rate);
+          raw_(type.format == SampleFormat::Ci16 && design == nullptr) {
+        if (design != nullptr)
+            changer_ = std::make_unique<receiver::RateChanger>(*design);
     }
 
     double hz() const { return hz_; }
@@ -104,6 +164,9 @@ class ReplayReceiver::Stream {
         output_.erase(output_.begin(), output_.begin() + static_cast<ptrdiff_t>(frames));
     }
 
+    // Samples that were not numbers, played as 0, since the last call.
+    uint64_t takeNotNumbers() { return std::exchange(notNumbers_, 0); }
+
   private:
     struct Segment {
         uint64_t first;
@@ -115,6 +178,15 @@ class ReplayReceiver::Stream {
         input_.resize(count);
         for (size_t i = 0; i < count; ++i)
             input_[i] = decode(type_.format, &bytes_[i * type_.bytesPerSample]);
+        // A NaN or an infinity would spread through the filters over every sample near it.
+        if (type_.format == SampleFormat::Cf32) {
+            for (std::complex<float>& sample : input_) {
+                if (!std::isfinite(sample.real()) || !std::isfinite(sample.imag())) {
+                    sample = 0;
+                    ++notNumbers_;
+                }
+            }
+        }
         if (changer_)
             changer_->process(input_, output_);
         else
@@ -156,6 +228,7 @@ class ReplayReceiver::Stream {
     std::vector<unsigned char> bytes_;
     std::vector<std::complex<float>> input_;
     std::vector<std::complex<float>> output_;
+    uint64_t notNumbers_ = 0;
 };
 
 ReplayReceiver::ReplayReceiver(const std::string& path)
@@ -171,16 +244,15 @@ ReplayReceiver::ReplayReceiver(const std::string& path)
                                  rateText(metadata_.sampleRate) + " is below the " +
                                  rateText(kOwnRate) + " of the analyzer");
         try {
-            receiver::RateChanger probe(metadata_.sampleRate);
+            // Each frequency's stream works with a copy.
+            design_ = rateChangerFor(metadata_.sampleRate);
         } catch (const receiver::RateError&) {
             throw RecordingError(paths_.meta + ": its sample rate of " +
                                  rateText(metadata_.sampleRate) + " is too high to play");
         }
     }
 
-    fd_ = ::open(paths_.data.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw RecordingError(paths_.data + ": " + std::strerror(errno));
+    fd_ = openRegularFile(paths_.data);
     try {
         openStreams();
     } catch (...) {
@@ -194,14 +266,13 @@ void ReplayReceiver::openStreams() {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
         throw RecordingError(paths_.data + ": " + std::strerror(errno));
-    if (!S_ISREG(status.st_mode))
-        throw RecordingError(paths_.data + ": it is not a file");
     dataDevice_ = status.st_dev;
     dataInode_ = status.st_ino;
     const auto size = static_cast<uint64_t>(status.st_size);
     if (size % static_cast<uint64_t>(type.bytesPerSample) != 0)
         throw RecordingError(paths_.data + ": it ends inside a sample: it is cut short");
     const uint64_t samples = size / static_cast<uint64_t>(type.bytesPerSample);
+    samples_ = samples;
     const Capture& last = metadata_.captures.back();
     if (last.sampleStart > samples)
         throw RecordingError(paths_.data + ": it holds " + std::to_string(samples) +
@@ -219,13 +290,33 @@ void ReplayReceiver::openStreams() {
         Stream* stream = streamAt(capture.frequencyHz);
         if (stream == nullptr) {
             streams_.push_back(
-                std::make_unique<Stream>(capture.frequencyHz, type, metadata_.sampleRate, fd_));
+                std::make_unique<Stream>(capture.frequencyHz, type, design_.get(), fd_));
             stream = streams_.back().get();
         }
         stream->add(capture.sampleStart, end);
     }
     if (streams_.empty())
         throw RecordingError(paths_.data + ": it holds no samples");
+}
+
+uint64_t ReplayReceiver::countNotNumbers() const {
+    constexpr size_t kBytes = 8;
+    std::vector<unsigned char> bytes(kChunk * 16 * kBytes);
+    uint64_t count = 0;
+    for (uint64_t at = 0; at < samples_;) {
+        const size_t n =
+            static_cast<size_t>(std::min<uint64_t>(samples_ - at, bytes.size() / kBytes));
+        const ssize_t got = ::pread(fd_, bytes.data(), n * kBytes, static_cast<off_t>(at * kBytes));
+        if (got <= 0)
+            break;
+        const size_t whole = static_cast<size_t>(got) / kBytes;
+        for (size_t i = 0; i < whole; ++i)
+            count += isNumber(&bytes[i * kBytes]) ? 0 : 1;
+        at += whole;
+        if (whole == 0)
+            break;
+    }
+    return count;
 }
 
 ReplayReceiver::~ReplayReceiver() {
@@ -283,15 +374,23 @@ void ReplayReceiver::capture(std::span<int16_t> interleaved) {
         if (stream != nullptr) {
             told_.reset();
             stream->play(interleaved);
-            return;
+            if (stream->takeNotNumbers() == 0 || toldNotNumbers_)
+                return;
+            toldNotNumbers_ = true;
+            message = paths_.data + ": not a number (NaN or infinity) in " +
+                      numtext::grouped(static_cast<double>(countNotNumbers())) + " of its " +
+                      numtext::grouped(static_cast<double>(samples_)) +
+                      " samples: those play as 0.";
+            sink = messages_;
+        } else {
+            std::fill(interleaved.begin(), interleaved.end(), int16_t{0});
+            if (!tuning || told_ == tuning->hz)
+                return;
+            told_ = tuning->hz;
+            message = "The recording has nothing at " + numtext::grouped(std::round(tuning->hz)) +
+                      " Hz: the replay is silent there.";
+            sink = messages_;
         }
-        std::fill(interleaved.begin(), interleaved.end(), int16_t{0});
-        if (!tuning || told_ == tuning->hz)
-            return;
-        told_ = tuning->hz;
-        message = "The recording has nothing at " + numtext::grouped(std::round(tuning->hz)) +
-                  " Hz: the replay is silent there.";
-        sink = messages_;
     }
     if (sink)
         sink(message);

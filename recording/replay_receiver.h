@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "receiver/board_ports.h"
+#include "receiver/rate_changer.h"
 #include "receiver/tuning.h"
 #include "recorder.h"
 #include "sigmf.h"
@@ -27,7 +28,8 @@ namespace recording {
 //
 // A recording of this program's (ci16_le at 48000 Hz) plays its samples as they are; any other
 // (cf32_le, ci16_le, ci8 or cu8 at any rate from 48000 Hz) is changed to 48000 Hz first, 1.0
-// being full scale.
+// being full scale. A cf32_le sample that is not a number (NaN or infinity) plays as 0, and
+// the message sink is told once how many the recording holds.
 class ReplayReceiver : public receiver::BoardHost {
   public:
     using ReferenceSource = std::function<receiver::Reference()>;
@@ -68,10 +70,14 @@ class ReplayReceiver : public receiver::BoardHost {
     // The data checked against the metadata, and the streams of its frequencies.
     void openStreams();
     Stream* streamAt(double hz);
+    // Samples of a cf32_le recording with a NaN or an infinity, over the whole file.
+    uint64_t countNotNumbers() const;
 
     RecordingPaths paths_;
     Metadata metadata_;
+    std::shared_ptr<const receiver::RateChanger> design_;  // copied, not run; none at 48000 Hz
     int fd_ = -1;
+    uint64_t samples_ = 0;  // in the data file
     dev_t dataDevice_ = 0;
     ino_t dataInode_ = 0;
     std::mutex mutex_;
@@ -80,6 +86,7 @@ class ReplayReceiver : public receiver::BoardHost {
     MessageSink messages_;
     std::vector<std::unique_ptr<Stream>> streams_;
     std::optional<double> told_;  // the silent frequency last told of
+    bool toldNotNumbers_ = false;
 };
 
 }  // namespace recording

@@ -11,6 +11,33 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Metadata nests a few levels: the top object, global, captures and annotations, and what
+// extensions keep in them. Reading JSON takes stack for each level, so text nested deeper than
+// any recording needs is refused before the parser sees it.
+constexpr int kMaxNesting = 64;
+
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 constexpr Datatype kDatatypes[] = {
     {"cf32_le", SampleFormat::Cf32, 8},
     {"ci16_le", SampleFormat::Ci16, 4},
@@ -108,6 +135,9 @@ std::string metadataText(const Metadata& metadata) {
 }
 
 Metadata parseMetadata(std::string_view text) {
+    if (nestsDeeperThan(text, kMaxNesting))
+        throw MetadataError("its JSON nests more than " + std::to_string(kMaxNesting) +
+                            " levels deep");
     const Json top = Json::parse(text, nullptr, false);
     if (top.is_discarded())
         throw MetadataError("it is not valid JSON");

@@ -28,10 +28,12 @@ void bufferAtDeviceRate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-// 288 kHz is the rate chosen for an RTL-SDR and the test device (the lowest multiple of 96 kHz
-// they offer), 240 kHz an odd multiple; 960 kHz and 2.4 MHz are multiples for devices without
-// low rates; 2.5 MHz and 10 MHz (Airspy) need the arbitrary resampler.
+// 50 kHz is a recording's rate that the resampler alone changes. 288 kHz is the rate chosen for an
+// RTL-SDR and the test device (the lowest multiple of 96 kHz they offer), 240 kHz an odd multiple;
+// 960 kHz and 2.4 MHz are multiples for devices without low rates; 2.5 MHz and 10 MHz (Airspy) need
+// the arbitrary resampler.
 BENCHMARK(bufferAtDeviceRate)
+    ->Arg(50000)
     ->Arg(288000)
     ->Arg(240000)
     ->Arg(960000)
@@ -39,6 +41,25 @@ BENCHMARK(bufferAtDeviceRate)
     ->Arg(2500000)
     ->Arg(10000000)
     ->Unit(benchmark::kMicrosecond);
+
+// Designing the filters for a rate, as opening a device or a recording at it does, against
+// copying a design, as each frequency of a recording does.
+void designAtRate(benchmark::State& state) {
+    for (auto _ : state) {
+        receiver::RateChanger changer(static_cast<double>(state.range(0)));
+        benchmark::DoNotOptimize(&changer);
+    }
+}
+BENCHMARK(designAtRate)->Arg(50000)->Arg(250000)->Arg(2400000)->Unit(benchmark::kMillisecond);
+
+void copyOfADesign(benchmark::State& state) {
+    const receiver::RateChanger design(static_cast<double>(state.range(0)));
+    for (auto _ : state) {
+        receiver::RateChanger changer(design);
+        benchmark::DoNotOptimize(&changer);
+    }
+}
+BENCHMARK(copyOfADesign)->Arg(50000)->Arg(250000)->Arg(2400000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

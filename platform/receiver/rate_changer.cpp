@@ -60,6 +60,7 @@ class RateChanger::Stage {
                          std::vector<std::complex<float>>& out) = 0;
     // Input samples of this stage that one output spans.
     virtual size_t span() const = 0;
+    virtual std::unique_ptr<Stage> copy() const = 0;
 };
 
 // Keeps one output in `factor` of a low-pass filtered input.
@@ -69,9 +70,15 @@ class RateChanger::Decimator : public Stage {
         : factor_(factor),
           span_(taps.size()),
           filter_(firdecim_crcf_create(factor, taps.data(), static_cast<unsigned>(taps.size()))) {}
+    Decimator(const Decimator& other)
+        : factor_(other.factor_),
+          span_(other.span_),
+          filter_(firdecim_crcf_copy(other.filter_)),
+          held_(other.held_) {}
     ~Decimator() override { firdecim_crcf_destroy(filter_); }
-    Decimator(const Decimator&) = delete;
     Decimator& operator=(const Decimator&) = delete;
+
+    std::unique_ptr<Stage> copy() const override { return std::make_unique<Decimator>(*this); }
 
     void reset() override {
         firdecim_crcf_reset(filter_);
@@ -124,10 +131,16 @@ class RateChanger::Resampler : public Stage {
         resampler_ = resamp_crcf_create(static_cast<float>(kOutputRate / inputRate), semiLength_,
                                         static_cast<float>((passHz + stopHz) / 2 / inputRate),
                                         kDesignRejectionDb, kFilterBank);
+        perInput_ = static_cast<size_t>(std::ceil(resamp_crcf_get_rate(resampler_)));
     }
+    Resampler(const Resampler& other)
+        : semiLength_(other.semiLength_),
+          resampler_(resamp_crcf_copy(other.resampler_)),
+          perInput_(other.perInput_) {}
     ~Resampler() override { resamp_crcf_destroy(resampler_); }
-    Resampler(const Resampler&) = delete;
     Resampler& operator=(const Resampler&) = delete;
+
+    std::unique_ptr<Stage> copy() const override { return std::make_unique<Resampler>(*this); }
 
     void reset() override { resamp_crcf_reset(resampler_); }
     size_t span() const override { return 2 * semiLength_ + 1; }
@@ -137,7 +150,10 @@ class RateChanger::Resampler : public Stage {
         if (in.empty())
             return;
         const size_t start = out.size();
-        out.resize(start + in.size() / 2 + 2);
+        // liquid writes at most ceil(rate) outputs for each input at the rate it holds (a
+        // float): one each for every rate here, and never more than that however the input is
+        // cut, since a block is run one input at a time.
+        out.resize(start + in.size() * perInput_);
         unsigned written = 0;
         resamp_crcf_execute_block(resampler_, const_cast<std::complex<float>*>(in.data()),
                                   static_cast<unsigned>(in.size()), out.data() + start, &written);
@@ -147,6 +163,7 @@ class RateChanger::Resampler : public Stage {
   private:
     unsigned semiLength_ = 0;
     resamp_crcf resampler_ = nullptr;
+    size_t perInput_ = 1;  // the most outputs one input makes
 };
 
 RateChanger::RateChanger(double inputRate) : inputRate_(inputRate) {
@@ -182,6 +199,12 @@ RateChanger::RateChanger(double inputRate) : inputRate_(inputRate) {
         decimate(first, inputRate / first - kStopbandHz);
     stages_.push_back(std::make_unique<Resampler>(rate, kPassbandHz, kStopbandHz));
     warmUp_ += (stages_.back()->span() + 1) * static_cast<size_t>(std::ceil(inputRate / rate));
+}
+
+RateChanger::RateChanger(const RateChanger& other)
+    : inputRate_(other.inputRate_), warmUp_(other.warmUp_) {
+    for (const std::unique_ptr<Stage>& stage : other.stages_)
+        stages_.push_back(stage->copy());
 }
 
 RateChanger::~RateChanger() = default;

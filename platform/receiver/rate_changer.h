@@ -22,8 +22,9 @@ class RateError : public std::invalid_argument {
 // The chain, source to sink: where the device rate is a whole multiple of 48 kHz, a decimator
 // with a wide transition band (it only has to keep out what would fold onto +-24 kHz), then a
 // sharp decimator by the multiple's smallest prime factor down to 48 kHz (cheapest when that
-// is 2, so devices run at multiples of 96 kHz where they can). Otherwise
-// a decimator down to between 96 and 192 kHz, then liquid's polyphase arbitrary resampler.
+// is 2, so devices run at multiples of 96 kHz where they can). Otherwise, from 192 kHz, a
+// decimator down to between 96 and 192 kHz; then liquid's polyphase arbitrary resampler, which
+// below 96 kHz keeps more than every second sample.
 class RateChanger {
   public:
     static constexpr double kOutputRate = 48000;
@@ -32,8 +33,10 @@ class RateChanger {
 
     // Throws RateError for a rate below 48000 Hz or beyond what the filters are built for.
     explicit RateChanger(double inputRate);
+    // A copy with the same filters and state, without designing them again (which takes far
+    // longer than a buffer at the rates that need the arbitrary resampler).
+    RateChanger(const RateChanger& other);
     ~RateChanger();
-    RateChanger(const RateChanger&) = delete;
     RateChanger& operator=(const RateChanger&) = delete;
 
     double inputRate() const { return inputRate_; }

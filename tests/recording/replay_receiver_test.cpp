@@ -1,8 +1,14 @@
 #include "recording/replay_receiver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -72,6 +78,16 @@ TEST_F(ReplayTest, AFileThatCannotBeReplayedIsRefusedNamingItAndWhatIsWrong) {
         {"rate below 48 kHz",
          meta(R"("core:datatype": "cu8", "core:sample_rate": 8000)", oneCapture), twoBuffers,
          "its sample rate of 8,000 Hz is below the 48,000 Hz of the analyzer"},
+        {"rate just below 48 kHz",
+         meta(R"("core:datatype": "cu8", "core:sample_rate": 47999.5)", oneCapture), twoBuffers,
+         "its sample rate of 47999.5 Hz is below the 48,000 Hz of the analyzer"},
+        {"rate far below 1 Hz",
+         meta(R"("core:datatype": "cu8", "core:sample_rate": 4.9e-324)", oneCapture), twoBuffers,
+         "its sample rate of 4.94065645841247E-324 Hz is below the 48,000 Hz of the analyzer"},
+        {"nesting deeper than metadata goes",
+         meta(kGlobal + R"(, "x:deep": )" + std::string(100000, '[') + std::string(100000, ']'),
+              oneCapture),
+         twoBuffers, "its JSON nests more than 64 levels deep"},
         {"no captures", meta(kGlobal, ""), twoBuffers, "it has no capture segments"},
         {"capture without LO", meta(kGlobal, R"({"core:sample_start": 0})"), twoBuffers,
          "capture segment 1 has no core:frequency (the LO in Hz)"},
@@ -106,6 +122,34 @@ TEST_F(ReplayTest, AFileThatCannotBeReplayedIsRefusedNamingItAndWhatIsWrong) {
         } catch (const RecordingError& e) {
             EXPECT_EQ(e.what(), file + ": " + c.message) << c.what;
         }
+    }
+}
+
+// A named pipe in place of either file is refused at once: opening one to read waits for a
+// writer that never comes.
+TEST_F(ReplayTest, ANamedPipeIsRefusedWithoutWaiting) {
+    const std::string oneCapture = R"({"core:sample_start": 0, "core:frequency": 7e6})";
+    for (const char* pipe : {"pipe.sigmf-meta", "pipe.sigmf-data"}) {
+        std::filesystem::remove(path("pipe.sigmf-meta"));
+        std::filesystem::remove(path("pipe.sigmf-data"));
+        write(path("pipe.sigmf-meta"), meta(kGlobal, oneCapture));
+        write(path("pipe.sigmf-data"), std::string(4 * kFrames, '\0'));
+        std::filesystem::remove(path(pipe));
+        ASSERT_EQ(::mkfifo(path(pipe).c_str(), 0600), 0);
+        // In a child that an alarm ends, so that a replay that waits fails rather than hangs.
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                try {
+                    ReplayReceiver replay(path("pipe"));
+                } catch (const RecordingError& e) {
+                    std::cerr << e.what();
+                    std::exit(0);
+                }
+                std::exit(1);
+            },
+            ::testing::ExitedWithCode(0), path(pipe) + ": it is not a file")
+            << pipe;
     }
 }
 
@@ -177,6 +221,61 @@ TEST_F(ReplayTest, AForeignRecordingPlaysAtItsCentreAtTheAnalyzersRate) {
     }
     EXPECT_NEAR(std::abs(sum) / kFrames, 0.5 * 32767, 0.01 * 32767);
     EXPECT_NEAR(std::norm(sum) / kFrames / power, 1.0, 0.01);
+}
+
+// Complex floats that are not numbers play as 0 and are counted once: one in a thousand
+// floats leaves the tone of a recording at 2.048 MHz at its level, where spread through the
+// rate change's filters it would silence every buffer; a recording of nothing else plays as
+// silence, and says so.
+TEST_F(ReplayTest, SamplesThatAreNotNumbersPlayAsZeroAndAreCountedOnce) {
+    constexpr double kRate = 2048000;
+    constexpr double kTone = 9375;
+    std::vector<float> samples;
+    for (int n = 0; n < 204800; ++n) {
+        const double phase = 2 * std::numbers::pi * kTone * n / kRate;
+        samples.push_back(static_cast<float>(0.5 * std::cos(phase)));
+        samples.push_back(static_cast<float>(0.5 * std::sin(phase)));
+    }
+    for (size_t i = 0; i < samples.size(); i += 1000)
+        samples[i] = std::numeric_limits<float>::quiet_NaN();
+    samples[5003] = -std::numeric_limits<float>::infinity();  // in a sample of its own
+    write(path("tone.sigmf-data"),
+          std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 4));
+    write(path("tone.sigmf-meta"),
+          meta(R"("core:datatype": "cf32_le", "core:sample_rate": 2048000)",
+               R"({"core:sample_start": 0, "core:frequency": 10000000})"));
+    ReplayReceiver replay(path("tone"));
+    std::vector<std::string> told;
+    replay.setMessageSink([&told](const std::string& text) { told.push_back(text); });
+    tune(replay, 10e6 - 0.3);
+    for (int n = 0; n < 4; ++n) {  // the recording's 0.1 s, before it starts over
+        const std::vector<int16_t> buffer = capture(replay);
+        std::complex<double> sum = 0;
+        for (size_t i = 0; i < kFrames; ++i) {
+            sum += std::complex<double>(buffer[2 * i], buffer[2 * i + 1]) *
+                   std::polar(1.0, -2 * std::numbers::pi * kTone * i / 48000);
+        }
+        EXPECT_NEAR(std::abs(sum) / kFrames, 0.5 * 32767, 0.02 * 32767) << "buffer " << n;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], path("tone.sigmf-data") +
+                           ": not a number (NaN or infinity) in 411 of its 204,800 samples: "
+                           "those play as 0.");
+
+    const std::vector<float> nans(2 * 4 * kFrames, std::numeric_limits<float>::quiet_NaN());
+    write(path("nan.sigmf-data"),
+          std::string(reinterpret_cast<const char*>(nans.data()), nans.size() * 4));
+    write(path("nan.sigmf-meta"), meta(R"("core:datatype": "cf32_le", "core:sample_rate": 48000)",
+                                       R"({"core:sample_start": 0, "core:frequency": 10000000})"));
+    ReplayReceiver silent(path("nan"));
+    told.clear();
+    silent.setMessageSink([&told](const std::string& text) { told.push_back(text); });
+    tune(silent, 10e6 - 0.3);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(capture(silent), std::vector<int16_t>(2 * kFrames, 0));
+    EXPECT_EQ(told, std::vector<std::string>{path("nan.sigmf-data") +
+                                             ": not a number (NaN or infinity) in 4,096 of its "
+                                             "4,096 samples: those play as 0."});
 }
 
 }  // namespace

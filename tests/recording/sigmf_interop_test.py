@@ -231,6 +231,14 @@ class Interop(unittest.TestCase):
                      ["sweep", "--replay", "bad.sigmf-meta", "--range", "1M:2M"]):
             done = run(args, self.folder, expect=2)
             self.assertIn("bad.sigmf-meta: it is not valid JSON", done.stderr)
+        # Nested deeper than the parser's stack holds; a named pipe that nobody writes to.
+        with open(self.path("deep.sigmf-meta"), "w", encoding="utf-8") as f:
+            f.write('{"global": ' + "[" * 100000 + "]" * 100000 + "}")
+        os.mkfifo(self.path("pipe.sigmf-meta"))
+        for name, message in (("deep.sigmf-meta", "its JSON nests more than 64 levels deep"),
+                              ("pipe.sigmf-meta", "it is not a file")):
+            done = run(["sweep", "--replay", name, "--range", "1M:2M"], self.folder, expect=2)
+            self.assertIn(f"{name}: {message}", done.stderr)
 
 
 if __name__ == "__main__":
