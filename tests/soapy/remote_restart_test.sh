@@ -102,8 +102,10 @@ sleep 2
 before=$(peak)
 
 # The server goes away mid-run: the run stops and says which SDR and server.
-kill -9 "$server_pid"
-wait "$server_pid" 2>/dev/null || true
+{
+    kill -9 "$server_pid"
+    wait "$server_pid" || true
+} 2>/dev/null
 server_pid=""
 wait_for_run 0
 stopped=$(grep "The run was stopped" "$work/velmora.log" || true)
@@ -115,12 +117,13 @@ grep -q "The sound input" <<<"$stopped" && fail "the message names the sound inp
 # Back, five seconds later: the first Run makes passes on it, at the new LO.
 sleep 5
 start_server
-: >"$work/velmora.log"
+said_before=$(stat -c %s "$work/velmora.log")
 [ "$(rigctl -m 2 -r "127.0.0.1:$rig_port" F 7005000 f)" = 7005000 ] || fail "rigctl did not tune"
 [ "$(ask '\velmora_set_run 1')" = "RPRT 0" ] || fail "Run was refused after the restart"
 sleep 3
 [ "$(ask '\velmora_get_run')" = 1 ] || fail "Run is not running after the restart"
-grep -q "did not open" "$work/velmora.log" && fail "the input did not open after the restart"
+tail -c +$((said_before + 1)) "$work/velmora.log" | grep -q "did not open" &&
+    fail "the input did not open after the restart"
 after=$(peak)
 # 5000 Hz lower in the trace: 512 points over 24000 Hz.
 shift=$((before - after))
