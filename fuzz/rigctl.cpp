@@ -16,10 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         app.window().acquisition(),
         [](std::string control, std::function<void()>) { later.push_back(control); });
     velmora::remote::RemoteSession session(rig);
-    // In two pieces, as a slow client sends them.
+    // In two pieces, as a slow client sends them, answered a turn's share at a time.
+    using velmora::remote::kRequestsPerTurn;
+    const auto now = velmora::remote::RemoteSession::Clock::now();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    session.receive(bytes.substr(0, size / 2));
-    session.receive(bytes.substr(size / 2));
+    session.take(bytes.substr(0, size / 2));
+    session.answer(kRequestsPerTurn, now);
+    session.take(bytes.substr(size / 2));
+    while (session.waiting() > 0)
+        session.answer(kRequestsPerTurn, now);
     later.clear();
     app.forget();
     return 0;

@@ -103,18 +103,21 @@ SdrReceiver::Pending SdrReceiver::openDevice() {
     return std::nullopt;
 }
 
-void SdrReceiver::endStream() {
+bool SdrReceiver::endStream() {
     if (device_ == nullptr || stream_ == nullptr)
-        return;
+        return true;
+    bool ended = true;
     try {
-        if (active_)
-            device_->deactivateStream(stream_);
+        if (active_ && device_->deactivateStream(stream_) != 0)
+            ended = false;
         device_->closeStream(stream_);
     } catch (const std::exception&) {
+        ended = false;
     }
     stream_ = nullptr;
     active_ = false;
     output_.clear();
+    return ended;
 }
 
 void SdrReceiver::releaseDevice() {
@@ -230,20 +233,27 @@ bool SdrReceiver::openStream(std::string& error) {
     {
         std::lock_guard lock(mutex_);
         sink = messages_;
-        try {
-            if (device_ == nullptr)
-                message = openDevice();
-            if (stream_ == nullptr) {
-                // The device arguments reach the stream too, for the keys a driver reads there
-                // (an RTL-SDR's bufflen, for example).
-                stream_ = device_->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32, {0},
-                                               SoapySDR::KwargsFromString(options_.args));
-                mtu_ = std::max<size_t>(device_->getStreamMTU(stream_), 1024);
+        // A device kept from before may have gone meanwhile (a server restarted): when its
+        // stream cannot be set up, it is let go and looked for once more.
+        for (bool kept = device_ != nullptr;; kept = false) {
+            try {
+                if (device_ == nullptr)
+                    message = openDevice();
+                if (stream_ == nullptr) {
+                    // The device arguments reach the stream too, for the keys a driver reads
+                    // there (an RTL-SDR's bufflen, for example).
+                    stream_ = device_->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32, {0},
+                                                   SoapySDR::KwargsFromString(options_.args));
+                    mtu_ = std::max<size_t>(device_->getStreamMTU(stream_), 1024);
+                }
+                break;
+            } catch (const std::exception& e) {
+                releaseDevice();
+                if (!kept) {
+                    error = e.what();
+                    return false;
+                }
             }
-        } catch (const std::exception& e) {
-            error = e.what();
-            releaseDevice();
-            return false;
         }
         fresh_ = true;
         settle_ = true;
@@ -274,7 +284,10 @@ void SdrReceiver::resetStream() {
 
 void SdrReceiver::closeStream() {
     std::lock_guard lock(mutex_);
-    endStream();
+    // A device that cannot close its stream is gone (a server that went away): its handle
+    // would fail every later call, so the next open makes a new one.
+    if (!endStream())
+        releaseDevice();
 }
 
 void SdrReceiver::drain() {
@@ -345,8 +358,8 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
                 continue;
             }
             if (got < 0) {
-                error = "the SDR \"" + options_.args + "\" stopped delivering (" +
-                        SoapySDR::errToStr(got) + ")";
+                error =
+                    std::string("it stopped delivering samples (") + SoapySDR::errToStr(got) + ")";
                 releaseDevice();
                 return audio::CaptureResult::Failed;
             }
@@ -356,7 +369,7 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
             changer_->process(fresh.subspan(dropped), output_);
         }
     } catch (const std::exception& e) {
-        error = "the SDR \"" + options_.args + "\" failed: " + e.what();
+        error = e.what();
         releaseDevice();
         return audio::CaptureResult::Failed;
     }
@@ -364,6 +377,14 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
                     interleaved);
     output_.erase(output_.begin(), output_.begin() + static_cast<ptrdiff_t>(frames));
     return audio::CaptureResult::Done;
+}
+
+std::string SdrReceiver::description() const {
+    std::string text = "the SDR \"" + options_.args + "\"";
+    const SoapySDR::Kwargs args = SoapySDR::KwargsFromString(options_.args);
+    if (const auto server = args.find("remote"); server != args.end())
+        text += " on the SoapyRemote server " + server->second;
+    return text;
 }
 
 std::optional<double> SdrReceiver::tunedHz() const {

@@ -68,13 +68,18 @@ class SdrReceiver : public receiver::BoardHost {
     bool plugged() const override { return true; }
     uint64_t connection() const override { return 0; }
 
-    // The sound card's side, one input at a time: SoundInput's calls.
+    // The sound card's side, one input at a time: SoundInput's calls. A device that failed
+    // or did not answer while its stream was closed is opened afresh.
     bool openStream(std::string& error);
     void startStream();
     audio::CaptureResult capture(std::span<int16_t> interleaved, std::chrono::milliseconds timeout,
                                  std::string& error);
     void resetStream();
     void closeStream();
+
+    // The SDR by its arguments, and the server that serves it when it is reached over the
+    // network, for messages: "the SDR \"driver=remote,...\" on the SoapyRemote server HOST".
+    std::string description() const;
 
     // The frequency the device is tuned to; nullopt before the first tune.
     std::optional<double> tunedHz() const;
@@ -85,8 +90,8 @@ class SdrReceiver : public receiver::BoardHost {
 
     Pending openDevice();
     void releaseDevice();
-    // Stops and closes the stream; a device that is gone cannot, and is let be.
-    void endStream();
+    // Stops and closes the stream; false when the device could not (it is gone).
+    bool endStream();
     // Takes the window's reference when a frequency update applies a newly loaded word; the
     // attenuator's clock pulses on the same line apply the word in effect again.
     void noteLoad(uint8_t port1Before, uint8_t port1);

@@ -24,6 +24,7 @@ class SdrSoundInput : public audio::SoundInput {
     void reset() override;
     void close() override;
     std::string lastError() const override { return error_; }
+    std::string description() const override { return receiver_->description(); }
 
   private:
     std::shared_ptr<SdrReceiver> receiver_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iostream>
 
 #include "acquisition/acquisition.h"
@@ -38,8 +39,11 @@ void Acquisition::GetWave() {
         const std::string reason = result == audio::CaptureResult::TimedOut
                                        ? "delivered no full buffer within 1 second"
                                        : "failed: " + waveIn_->lastError();
+        std::string input = waveIn_->description();
+        if (!input.empty())
+            input[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(input[0])));
         btnStop_Click();
-        ctx_.host.messageBox("The sound input " + reason + ". The run was stopped.", kWindowTitle,
+        ctx_.host.messageBox(input + " " + reason + ". The run was stopped.", kWindowTitle,
                              MessageIcon::Exclamation);
         return;
     }

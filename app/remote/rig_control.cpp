@@ -308,8 +308,11 @@ RigControl::Answer RigControl::setRun(const Request& request) {
     return {};
 }
 
+// A Run whose input did not open waits for a Stop without making a pass: for a client it is
+// not running, since no trace will come.
 RigControl::Answer RigControl::getRun() {
-    return Answer::value("Run", acquisition_.running() ? "1" : "0");
+    const bool passesRun = acquisition_.running() && acquisition_.state().hWaveIn != 0;
+    return Answer::value("Run", passesRun ? "1" : "0");
 }
 
 // The last trace: its 512 levels in dB, lowest frequency first, on one line.

@@ -18,6 +18,7 @@ namespace velmora::remote {
 enum class RigError {
     Ok = 0,
     InvalidArgument = -1,  // RIG_EINVAL
+    TimedOut = -5,         // RIG_ETIMEOUT
     IoError = -6,          // RIG_EIO
     Protocol = -8,         // RIG_EPROTO
     Rejected = -9,         // RIG_ERJCTED

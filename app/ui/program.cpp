@@ -136,14 +136,16 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     // Wayland desktops find the window's icon and name through its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    // Offscreen nobody watches: the passes run as fast as they can be made. A station that
+    // serves clients runs at the receiver's pace, as a real one would, unless asked otherwise.
+    const bool paced = !options.unpaced && (!headless || !options.remote.empty());
 
     const ProgramFolders folders =
         programFolders(QCoreApplication::applicationDirPath().toStdString());
     std::string hardware(hid::kHidTransport);
     SoundInputFactory soundInput;
     if (scene) {
-        // Offscreen nobody watches: the passes run as fast as they can be made.
-        sim::startSimulation(*scene, !headless);
+        sim::startSimulation(*scene, paced);
         hardware = sim::kTransportName;
         soundInput = [] { return sim::makeSoundInput(); };
     } else if (sdr) {
@@ -151,8 +153,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         soundInput = sdr->soundInput();
     } else if (replay) {
         hardware = logging::ReplaySession::kHardware;
-        // Offscreen, as on the simulated receiver, the passes run as fast as they can be made.
-        soundInput = replay->soundInput(!headless);
+        soundInput = replay->soundInput(paced);
     }
 
     QtHost host(!headless);

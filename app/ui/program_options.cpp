@@ -52,6 +52,8 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             options.demo = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--unpaced") {
+            options.unpaced = true;
         } else if (auto scene = fileOption(args, i, "--scene")) {
             options.sceneFile = *scene;
             sceneGiven = true;
@@ -82,6 +84,10 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             throw OptionError("unknown option " + text::name(arg));
         }
     }
+    if (options.unpaced && !options.demo && options.replay.empty())
+        throw OptionError(
+            "--unpaced sets the pace of the simulated receiver or a replay: use it with --demo "
+            "or --replay");
     if (sceneGiven && !options.demo)
         throw OptionError("--scene describes the simulated receiver: use it with --demo");
     if (const std::string conflict =
@@ -122,7 +128,8 @@ std::string usageText(std::span<const ProgramCommand> commands) {
     std::string text =
         "usage: velmora [--demo [--scene FILE] | --soapy ARGS [--settle MS] |\n"
         "                --replay FILE | --audio-device NAME] [--record FILE]\n"
-        "               [--headless] [--script FILE] [--remote [ADDRESS:]PORT] [--verbose]\n"
+        "               [--headless] [--script FILE] [--remote [ADDRESS:]PORT] [--unpaced]\n"
+        "               [--verbose]\n"
         "       velmora COMMAND [OPTIONS]\n"
         "An RF spectrum analyzer: the window on the receiver board and the sound card.\n"
         "  --demo          run on the simulated receiver instead of the board and sound card\n"
@@ -144,6 +151,9 @@ std::string usageText(std::span<const ProgramCommand> commands) {
         "  --remote [ADDRESS:]PORT\n"
         "                  serve rigctl clients (Hamlib's NET rigctl, rigctl -m 2) on PORT,\n"
         "                  on 127.0.0.1 unless ADDRESS is given (docs/remote.md)\n"
+        "  --unpaced       the simulated receiver or the replay as fast as passes are made,\n"
+        "                  not at the sound card's pace (the default with --headless and\n"
+        "                  no --remote)\n"
         "Commands:\n";
     for (const ProgramCommand& command : commands) {
         std::string name(command.name);

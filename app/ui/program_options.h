@@ -11,9 +11,12 @@
 namespace velmora::ui {
 
 struct ProgramOptions {
-    bool demo = false;       // the simulated receiver instead of the board and the sound card
-    std::string sceneFile;   // the simulated RF world (with demo); empty: the built-in one
-    bool headless = false;   // no window on screen: run the demo passes and save a picture
+    bool demo = false;      // the simulated receiver instead of the board and the sound card
+    std::string sceneFile;  // the simulated RF world (with demo); empty: the built-in one
+    bool headless = false;  // no window on screen: run the demo passes and save a picture
+    // The simulated receiver or the replay as fast as passes are made, also when served to
+    // clients or shown; otherwise only a headless program without clients runs so.
+    bool unpaced = false;
     std::string scriptFile;  // lines to run in the window, then exit; empty: none
     std::string remote;      // "[ADDRESS:]PORT" of the rigctl server to start; empty: none
     std::string soapy;       // SoapySDR device arguments: an SDR as the receiver; empty: none

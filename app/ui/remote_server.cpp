@@ -10,9 +10,14 @@ namespace {
 
 // What a client may have waiting to be read, and to be sent to it, before it is refused.
 constexpr qint64 kReadBuffer = 16 * 1024;
-constexpr qint64 kUnsentLimit = 1024 * 1024;
+constexpr qint64 kUnsentLimit = 256 * 1024;
 // How soon requests held back by a modal box are looked at again.
 constexpr int kRetryMilliseconds = 20;
+// How often the lines under way are looked at for their time limit.
+constexpr int kLineCheckMilliseconds = 250;
+// Connections the system holds for the next turn of events: a burst of clients that arrives
+// during a pass waits for that turn, not for the system's retry a second later.
+constexpr int kBacklog = 1024;
 
 }  // namespace
 
@@ -33,7 +38,10 @@ struct RemoteServer::Client {
 RemoteServer::RemoteServer(remote::RigControl& rig, QObject* parent) : QObject(parent), rig_(rig) {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] { serve(); });
+    lineCheck_.setInterval(kLineCheckMilliseconds);
+    connect(&lineCheck_, &QTimer::timeout, this, [this] { closeSlowLines(); });
     connect(&server_, &QTcpServer::newConnection, this, [this] { acceptClients(); });
+    server_.setListenBacklogSize(kBacklog);
 }
 
 RemoteServer::~RemoteServer() {
@@ -47,13 +55,13 @@ bool RemoteServer::listen(const QHostAddress& address, quint16 port) {
 void RemoteServer::close() {
     server_.close();
     clients_.clear();
+    lineCheck_.stop();
 }
 
 void RemoteServer::acceptClients() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         if (clientCount() >= remote::kMaxClients) {
-            socket->abort();
-            socket->deleteLater();
+            turnAway(socket);
             continue;
         }
         auto client = std::make_shared<Client>(socket, rig_);
@@ -66,6 +74,22 @@ void RemoteServer::acceptClients() {
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         clients_.push_back(std::move(client));
     }
+    if (!clients_.empty() && !lineCheck_.isActive())
+        lineCheck_.start();
+}
+
+void RemoteServer::turnAway(QTcpSocket* socket) {
+    const QByteArray answer =
+        "RPRT " + QByteArray::number(static_cast<int>(remote::RigError::Rejected)) + "\n";
+    socket->write(answer);
+    socket->flush();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    // One that never lets the connection end goes all the same.
+    QTimer::singleShot(1000, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
 }
 
 bool RemoteServer::windowTakesRequests() {
@@ -78,23 +102,39 @@ void RemoteServer::serve() {
         return;
     }
     serving_ = true;
+    bool more = false;
     // A handler a request runs may let events run: clients may come and go meanwhile.
     const auto clients = clients_;
     for (const auto& client : clients) {
         if (std::find(clients_.begin(), clients_.end(), client) != clients_.end())
-            serveClient(*client);
+            more = serveClient(*client) || more;
     }
     serving_ = false;
+    // What is left is answered at the next turn, after the window's own events.
+    if (more)
+        retry_.start(0);
 }
 
-void RemoteServer::serveClient(Client& client) {
+bool RemoteServer::serveClient(Client& client) {
     QTcpSocket* socket = client.socket;
-    if (socket->bytesAvailable() == 0)
-        return;
-    client.idle->start(idleTimeout_);
-    const QByteArray bytes = socket->readAll();
+    // Nothing more is read while a share of requests waits: the client's sending then stops
+    // at the system's buffers.
+    if (static_cast<qint64>(client.session.waiting()) < kReadBuffer &&
+        socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->readAll();
+        client.session.take(std::string_view(bytes.constData(), bytes.size()));
+    }
+    if (client.session.waiting() == 0)
+        return false;
     const remote::RemoteSession::Output out =
-        client.session.receive(std::string_view(bytes.constData(), bytes.size()));
+        client.session.answer(remote::kRequestsPerTurn, remote::RemoteSession::Clock::now());
+    if (out.answered > 0)
+        client.idle->start(idleTimeout_);
+    return send(client, out) && client.session.waiting() > 0;
+}
+
+bool RemoteServer::send(Client& client, const remote::RemoteSession::Output& out) {
+    QTcpSocket* socket = client.socket;
     if (!out.reply.empty()) {
         socket->write(out.reply.data(), static_cast<qint64>(out.reply.size()));
         // Out at once: a client that has closed its sending side (nc -N) still waits for the
@@ -103,14 +143,32 @@ void RemoteServer::serveClient(Client& client) {
     }
     if (out.close) {
         socket->disconnectFromHost();
-        return;
+        return false;
     }
-    if (socket->bytesToWrite() > kUnsentLimit)
+    // A client that does not read its answers is let go before they pile up.
+    if (socket->bytesToWrite() > kUnsentLimit) {
         drop(socket);
+        return false;
+    }
+    return true;
+}
+
+void RemoteServer::closeSlowLines() {
+    // A request running may be in the middle of a session's lines.
+    if (serving_)
+        return;
+    const auto now = remote::RemoteSession::Clock::now();
+    const auto clients = clients_;
+    for (const auto& client : clients) {
+        if (client->session.lineOverdue(now, lineTimeout_))
+            send(*client, client->session.refuseSlowLine());
+    }
 }
 
 void RemoteServer::drop(QTcpSocket* socket) {
     std::erase_if(clients_, [socket](const auto& client) { return client->socket == socket; });
+    if (clients_.empty())
+        lineCheck_.stop();
 }
 
 }  // namespace velmora::ui

@@ -17,7 +17,7 @@ enum class CaptureResult {
 // A stereo 16-bit sound input, used one buffer at a time: start, capture a buffer, optionally
 // reset, and close when the run stops.
 class SoundInput {
-public:
+  public:
     virtual ~SoundInput() = default;
 
     // Opens the input at the given rate with two channels of 16-bit samples. false when it
@@ -35,6 +35,8 @@ public:
     // Closes the input; harmless when it is not open.
     virtual void close() = 0;
     virtual std::string lastError() const = 0;
+    // How messages name the input: a sentence may begin with it.
+    virtual std::string description() const { return "the sound input"; }
 };
 
 }  // namespace audio

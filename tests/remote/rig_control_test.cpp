@@ -136,6 +136,9 @@ TEST_F(RigControlTest, RunIsClickedLaterAndStopAtOnce) {
     EXPECT_EQ(later, std::vector<std::string>{"Command25"});
     EXPECT_EQ(ask("\\velmora_get_run"), "0\n");
     st().RunFlag = 1;
+    // A Run whose input did not open makes no pass: no trace comes, so it is not reported.
+    EXPECT_EQ(ask("\\velmora_get_run"), "0\n");
+    window->acquisition().state().hWaveIn = 1;
     EXPECT_EQ(ask("\\velmora_get_run"), "1\n");
     EXPECT_EQ(ask("\\velmora_set_run 1"), "RPRT 0\n");
     EXPECT_EQ(later.size(), 1u);

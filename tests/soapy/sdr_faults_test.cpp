@@ -44,8 +44,8 @@ TEST_F(SdrFaults, DeviceLostDuringRunStopsItWithOneMessageAndIsFoundAgainWhenBac
 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_THAT(host.messages[0].text,
-                ::testing::MatchesRegex("The sound input failed: the SDR \"driver=velmorasim,.*\" "
-                                        "stopped delivering \\(STREAM_ERROR\\)\\. The run was "
+                ::testing::MatchesRegex("The SDR \"driver=velmorasim,.*\" failed: it stopped "
+                                        "delivering samples \\(STREAM_ERROR\\)\\. The run was "
                                         "stopped\\."));
     EXPECT_LT(host.eventTurns(), 200);
     EXPECT_EQ(st().RunFlag, 0);

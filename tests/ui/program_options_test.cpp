@@ -67,6 +67,7 @@ class ProgramOptionsTest : public QObject {
             << std::vector<std::string>{"--demo", "--replay", "a.sigmf-meta"};
         QTest::newRow("replay without a file") << std::vector<std::string>{"--replay"};
         QTest::newRow("record without a file") << std::vector<std::string>{"--record="};
+        QTest::newRow("unpaced sound card") << std::vector<std::string>{"--unpaced"};
     }
 
     // An SDR by its SoapySDR arguments (which hold "="), its settling time, a sound card.

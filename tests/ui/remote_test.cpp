@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -120,6 +123,7 @@ class RemoteTest : public QObject {
     velmora::OscillatorState& dds() { return window->logic.oscillator().state(); }
     velmora::AcquisitionState& acq() { return window->logic.acquisition().state(); }
     velmora::StateRecord::Integer& sweepPoint() { return window->logic.sweep().state().SweepPt; }
+    static QString clientsScript() { return QStringLiteral(VELMORA_REMOTE_CLIENTS); }
 
     // Runs Hamlib's rigctl on NET rigctl (model 2) against the window; its output.
     QByteArray runRigctl(const QStringList& commands, std::function<void()> whenDone = {}) {
@@ -293,13 +297,14 @@ class RemoteTest : public QObject {
         QCOMPARE(next.ask("F 7000000\nf\n", 2), QByteArray("RPRT 0\n7000000\n"));
     }
 
-    // Eight clients are served; a ninth is closed at once, and has a place once one leaves.
+    // Eight clients are served; a ninth is told so and closed, and has a place once one leaves.
     void nineClients() {
         std::vector<std::unique_ptr<Client>> clients;
         for (int n = 0; n < 9; ++n) {
             clients.push_back(std::make_unique<Client>());
             QVERIFY(clients.back()->connectTo(window->port()));
         }
+        QCOMPARE(clients[8]->receive(1), QByteArray("RPRT -9\n"));
         QVERIFY(clients[8]->waitClosed());
         for (int n = 0; n < 8; ++n)
             QCOMPARE(clients[n]->ask("\\chk_vfo\n"), QByteArray("0\n"));
@@ -308,6 +313,67 @@ class RemoteTest : public QObject {
         Client late;
         QVERIFY(late.connectTo(window->port()));
         QCOMPARE(late.ask("\\chk_vfo\n"), QByteArray("0\n"));
+    }
+
+    // Eight clients that trickle a byte at a time hold every place only for the line time:
+    // meanwhile a newcomer is answered that the house is full, then each trickler is told its
+    // line took too long and closed, and rigctl is served.
+    void tricklingClientsAreClosed() {
+        window->remote.server().setLineTimeout(std::chrono::milliseconds(1500));
+        QProcess tricklers;
+        tricklers.start(QStringLiteral("python3"), {clientsScript(), QStringLiteral("trickle"),
+                                                    QString::number(window->port()),
+                                                    QStringLiteral("8"), QStringLiteral("10")});
+        QVERIFY(QTest::qWaitFor([&] { return tricklers.canReadLine(); }, 10000));
+        QCOMPARE(tricklers.readLine(), QByteArray("connected\n"));
+        QVERIFY(QTest::qWaitFor([&] { return window->remote.server().clientCount() == 8; }));
+        Client newcomer;
+        QVERIFY(newcomer.connectTo(window->port()));
+        QCOMPARE(newcomer.receive(1), QByteArray("RPRT -9\n"));
+        QVERIFY(newcomer.waitClosed());
+
+        QVERIFY(QTest::qWaitFor([&] { return tricklers.state() == QProcess::NotRunning; }, 20000));
+        const QList<QByteArray> told = tricklers.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(told, QList<QByteArray>(8, QByteArray("'RPRT -5\\n'")));
+        QCOMPARE(runRigctl({QStringLiteral("F"), QStringLiteral("7100000")}), QByteArray());
+    }
+
+    // A client that sends a flood of requests at once and never reads its answers: another
+    // client's request that comes just after them waits for no more than a few turns' shares
+    // of the flood. The flood sets the frequency to 1000, 1001 and so on, so that the other's
+    // "f" tells how many of them ran before it.
+    void aFloodingClientDoesNotHoldTheOthers() {
+        QCOMPARE(runRigctl({QStringLiteral("F"), QStringLiteral("500")}), QByteArray());
+        QProcess clients;
+        clients.start(QStringLiteral("python3"),
+                      {clientsScript(), QStringLiteral("flood"), QString::number(window->port()),
+                       QStringLiteral("2000")});
+        // No event runs until both clients have sent: the window takes them both at once.
+        while (!clients.canReadLine())
+            QVERIFY(clients.waitForReadyRead(10000));
+        QCOMPARE(clients.readLine(), QByteArray("sent\n"));
+        QVERIFY(QTest::qWaitFor([&] { return clients.state() == QProcess::NotRunning; }, 60000));
+        const int frequency = clients.readAllStandardOutput().trimmed().toInt();
+        const int fewTurns = 12 * int(velmora::remote::kRequestsPerTurn);
+        QVERIFY2(frequency == 500 || (frequency >= 1000 && frequency < 1000 + fewTurns),
+                 std::to_string(frequency).c_str());
+    }
+
+    // A burst of connections that arrives while the window is busy with a pass waits for the
+    // window's next turn, not for the system's retry a second later.
+    void aBurstOfClientsIsTakenAtTheNextTurn() {
+        QProcess clients;
+        clients.start(QStringLiteral("python3"),
+                      {clientsScript(), QStringLiteral("burst"), QString::number(window->port()),
+                       QStringLiteral("200")});
+        QVERIFY(QTest::qWaitFor([&] { return clients.canReadLine(); }, 10000));
+        QCOMPARE(clients.readLine(), QByteArray("ready\n"));
+        clients.write("go\n");
+        QVERIFY(clients.waitForBytesWritten());
+        // A pass: no events run.
+        QThread::msleep(200);
+        QVERIFY(QTest::qWaitFor([&] { return clients.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(clients.readAllStandardOutput().trimmed(), QByteArray("200"));
     }
 
     // A client that says nothing for the idle time is closed; one that talks stays.
@@ -369,6 +435,40 @@ class RemoteTest : public QObject {
         QVERIFY(velmora.waitForFinished(30000));
         QCOMPARE(velmora.exitCode(), 2);
         QVERIFY(velmora.readAllStandardError().contains("could not listen on 127.0.0.1:"));
+    }
+
+    // A headless station that serves clients runs at the receiver's pace: its recording of a
+    // run holds no more than the sound card's 48000 frames a second of the time it ran.
+    void aHeadlessStationKeepsTheReceiversPace() {
+        QTemporaryDir dir;
+        const QString program = QCoreApplication::applicationDirPath() + "/velmora";
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        const QString record = dir.filePath(QStringLiteral("run"));
+        QProcess velmora;
+        velmora.start(program, {"--demo", "--headless", "--remote", QString::number(port),
+                                "--record", record});
+        QVERIFY(velmora.waitForReadyRead(30000));
+        Client client;
+        QVERIFY(client.connectTo(port));
+        QElapsedTimer ran;
+        ran.start();
+        QCOMPARE(client.ask("\\velmora_set_run 1\n"), QByteArray("RPRT 0\n"));
+        QTest::qWait(2000);
+        QCOMPARE(client.ask("\\velmora_get_run\n"), QByteArray("1\n"));
+        QCOMPARE(client.ask("\\velmora_set_run 0\n"), QByteArray("RPRT 0\n"));
+        QVERIFY(QTest::qWaitFor([&] { return client.ask("\\velmora_get_run\n") == "0\n"; }));
+        const double seconds = ran.elapsed() / 1000.0;
+        velmora.terminate();
+        QVERIFY(velmora.waitForFinished(10000));
+        // 16-bit I and Q: four bytes a frame; a buffer of 1024 frames for the slack.
+        const qint64 frames = QFileInfo(record + ".sigmf-data").size() / 4;
+        QVERIFY2(frames > 0 && frames <= qint64(seconds * 48000) + 1024,
+                 qPrintable(QStringLiteral("%1 frames in %2 s").arg(frames).arg(seconds)));
     }
 
     // The menu item stops and starts the server and shows which; a port that is taken is
