@@ -1,7 +1,7 @@
 // The golden run: every span in both modes, with the averaging, image removal, FFT2 and SR 48000
 // choices, on one fixed scene of the simulated receiver. What the program wrote to the board,
 // the chart and the waterfall, every trace it published and the labels it left are compared
-// with tests/e2e/golden_run.txt, bit for bit.
+// with tests/e2e/golden/<span>.txt, bit for bit; each span is a test of its own.
 //
 // A change that alters the processing on purpose re-records the file:
 //   VELMORA_GOLDEN_RECORD=1 build/debug/bin/e2e_tests --gtest_filter='GoldenRun.*'
@@ -158,9 +158,9 @@ std::string nameOf(const Choices& c) {
 
 // The choices the run goes through. FFT2 and SR 48000 are taken in all four combinations for
 // the narrow spans; a wide sweep, the costly part, takes them once each way.
-std::vector<Choices> everyChoice() {
+std::vector<Choices> everyChoice(const velmora::SpanInfo& span) {
     std::vector<Choices> all;
-    for (const velmora::SpanInfo& span : velmora::spans()) {
+    {
         for (bool quadrature : {false, true}) {
             for (const char* averaging : {"Option9", "Option10"}) {
                 for (bool removeImage : {false, true}) {
@@ -208,7 +208,7 @@ constexpr const char* kKeptInFull[] = {
     "Option16 quadrature avg-none image-kept fft2 sr-other",
 };
 
-class GoldenRun : public SimWindow {
+class GoldenRun : public SimWindow, public ::testing::WithParamInterface<const char*> {
   protected:
     void startRecording() {
         window.reset();
@@ -294,9 +294,10 @@ std::vector<std::string> linesOf(std::istream& in) {
     return lines;
 }
 
-TEST_F(GoldenRun, EverySpanAndChoiceAsRecorded) {
+TEST_P(GoldenRun, EveryChoiceAsRecorded) {
+    const std::string file = std::string(VELMORA_GOLDEN_DIR) + "/" + GetParam() + ".txt";
     std::vector<std::string> made;
-    for (const Choices& c : everyChoice()) {
+    for (const Choices& c : everyChoice(velmora::span(GetParam()))) {
         std::istringstream lines(runCase(c));
         for (const std::string& line : linesOf(lines))
             made.push_back(line);
@@ -305,19 +306,19 @@ TEST_F(GoldenRun, EverySpanAndChoiceAsRecorded) {
 
     const char* record = std::getenv("VELMORA_GOLDEN_RECORD");
     if (record != nullptr && std::string(record) == "1") {
-        std::ofstream out(VELMORA_GOLDEN_FILE);
+        std::ofstream out(file);
         out << "# The golden run (tests/e2e/golden_run_test.cpp); re-recorded with\n"
                "# VELMORA_GOLDEN_RECORD=1. One line a case: the calls made on the board, the\n"
                "# chart and the waterfall and their digest, the traces published and their\n"
                "# digest, the LO box and labels; a few cases keep their last trace in full.\n";
         for (const std::string& line : made)
             out << line << '\n';
-        ASSERT_TRUE(out.good()) << VELMORA_GOLDEN_FILE;
-        GTEST_SKIP() << "recorded " << made.size() << " lines to " << VELMORA_GOLDEN_FILE;
+        ASSERT_TRUE(out.good()) << file;
+        GTEST_SKIP() << "recorded " << made.size() << " lines to " << file;
     }
 
-    std::ifstream in(VELMORA_GOLDEN_FILE);
-    ASSERT_TRUE(in.good()) << VELMORA_GOLDEN_FILE;
+    std::ifstream in(file);
+    ASSERT_TRUE(in.good()) << file;
     const std::vector<std::string> golden = linesOf(in);
     ASSERT_EQ(made.size(), golden.size());
     int differing = 0;
@@ -326,6 +327,12 @@ TEST_F(GoldenRun, EverySpanAndChoiceAsRecorded) {
         differing += made[k] != golden[k] ? 1 : 0;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySpan, GoldenRun,
+                         ::testing::Values("Option6", "Option7", "Option8", "Option20", "Option19",
+                                           "Option18", "Option17", "Option16", "Option15",
+                                           "Option3"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace e2e
