@@ -21,8 +21,8 @@ Acquisition::~Acquisition() {
 void Acquisition::bind(Bindings& bindings) {
     bindings.click(names::btnStart, [this] { btnStart_Click(); });
     bindings.click(names::btnStop, [this] { btnStop_Click(); });
-    bindings.click(names::Command25, [this] { Command25_Click(); });
-    bindings.click(names::Command24, [this] { Command24_Click(); });
+    bindings.click(names::run, [this] { Command25_Click(); });
+    bindings.click(names::runStop, [this] { Command24_Click(); });
     bindings.click(names::cmdExit, [this] { cmdExit_Click(); });
     bindings.click(names::menuHahn, [this] { menuHahn_Click(); });
     bindings.click(names::menuBlackman, [this] { menuBlackman_Click(); });
@@ -39,12 +39,12 @@ void Acquisition::bind(Bindings& bindings) {
             }
         };
     };
-    const SpanInfo& span24 = span(names::Option6);
+    const SpanInfo& span24 = span(names::span24k);
     bindings.states(span24.firstState, span24.firstState,
                     narrowState(span24, &Acquisition::state24));
     bindings.states(span24.lastState, span24.lastState,
                     narrowState(span24, &Acquisition::state24Image));
-    for (const char* option : {names::Option7, names::Option8}) {
+    for (const char* option : {names::span48k, names::span96k}) {
         const SpanInfo& segmented = span(option);
         bindings.states(segmented.firstState, segmented.lastState,
                         narrowState(segmented, &Acquisition::stateSegments));

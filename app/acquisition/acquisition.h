@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "acquisition/pass_settings.h"
 #include "audio/sound_input.h"
 #include "core/pass_runner.h"
 #include "core/spans.h"
@@ -17,7 +18,7 @@ namespace velmora {
 
 class Oscillator;
 class Display;
-struct QuadraturePlan;
+struct CapturePlan;
 
 using SoundInputFactory = std::function<std::unique_ptr<audio::SoundInput>()>;
 // Sees each buffer the sound input delivered for processing, before the pass tunes the LO for
@@ -100,21 +101,24 @@ class Acquisition : public PassRunner {
     void GetWave();
     void StopWave();
 
-    // Processing: windows the samples and runs the processing state `CalState` (docalib).
+    // Processing: reads the pass's settings, windows the samples and runs the processing state
+    // `CalState` (docalib).
     void docalib();
+    // The settings of the pass under way.
+    const PassSettings& passSettings() const { return settings_; }
     // The pieces of a pass that the sweep shares: levels of the fixed transform of `Isamp`
     // into `target` with `memory` for the averaging, and the image merge of two segments.
     void segmentLevels(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
                        FftAverage average, bool trackPeak = false);
     void ImageMerge(AcquisitionState::Segment& lower, const AcquisitionState::Segment& upper);
-    // Quadrature mode: whether the box is checked; the levels of I + jQ of the buffer just
+    // Quadrature mode: whether the pass is made in it; the levels of I + jQ of the buffer just
     // captured into `QuadLevels`, averaged with `memory`, for a buffer captured with the LO the
     // oscillator had before this pass (`mirrored`: from the DDS image); and their slices into
     // the trace being built as capture `capture` of `plan`.
     bool quadrature() const;
     void quadratureLevels(AcquisitionState::QuadratureSegment& memory, FftAverage average,
                           bool mirrored);
-    void stitchQuadrature(const QuadraturePlan& plan, int capture);
+    void stitchQuadrature(const CapturePlan& plan, int capture);
     AcquisitionState& state() { return as; }
     const AcquisitionState& state() const { return as; }
 
@@ -131,7 +135,6 @@ class Acquisition : public PassRunner {
 
     // Narrow-span pieces.
     void windowSamples();
-    FftAverage selectedAverage() const;
     void acquire24(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
                    bool trackPeak);
     void acquireFft2(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
@@ -139,7 +142,8 @@ class Acquisition : public PassRunner {
     void acquire(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
                  bool trackPeak);
     int peakSearch() const;
-    void reduceSegment(const AcquisitionState::Segment& seg, int base, int points);
+    // Each point of the capture's share of the trace takes the largest of its group of bins.
+    void reduceSegment(const AcquisitionState::Segment& seg, const CapturePlan& plan, int capture);
     // A narrow span's finished trace: to the sinks, then the Start and End labels. The peak
     // readout counts from `readoutStartHz`, the Start label as it was when the peak was found.
     void showNarrowTrace(const SpanInfo& span, int peakPoint, double readoutStartHz);
@@ -161,6 +165,7 @@ class Acquisition : public PassRunner {
     std::unique_ptr<audio::SoundInput> waveIn_;
     bool exiting_ = false;
     QuadratureTransform quadrature_;
+    PassSettings settings_;
 };
 
 }  // namespace velmora

@@ -30,7 +30,7 @@ void Acquisition::GetWave() {
     waveIn_->start();
     std::array<int16_t, 2048> buffer;
     const audio::CaptureResult result = waveIn_->capture(buffer, kCaptureTimeout);
-    if (panel_.value(names::Check2) == 1)
+    if (panel_.value(names::resetInputAfterCapture) == 1)
         waveIn_->reset();
 
     if (result != audio::CaptureResult::Done) {

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "acquisition/acquisition.h"
-#include "core/control_names.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -14,7 +13,7 @@ void Acquisition::acquireFft2(AcquisitionState::Segment& target, AcquisitionStat
         Fourier.RealIn(i + 1, as.Isamp[i]);
         Fourier.ImagIn(i + 1, 0);
     }
-    const bool med = panel_.isSelected(names::Option10);
+    const bool med = settings_.averaging == FftAverage::Med;
     for (int i = 0; i <= 511; ++i) {
         float Mag = static_cast<float>(Fourier.ComplexOut(i + 1));
         if (trackPeak && Mag > as.PeakMag) {

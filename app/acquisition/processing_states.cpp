@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "acquisition/acquisition.h"
-#include "core/control_names.h"
+#include "core/capture_plan.h"
 #include "core/lo_text.h"
 #include "dsp/audio_fft.h"
 #include "dsp/averaging.h"
@@ -24,16 +24,6 @@ void Acquisition::windowSamples() {
         applyWindow(*window, as.RawBuf, as.Isamp);
 }
 
-FftAverage Acquisition::selectedAverage() const {
-    if (panel_.isSelected(names::Option2))
-        return FftAverage::Low;
-    if (panel_.isSelected(names::Option10))
-        return FftAverage::Med;
-    if (panel_.isSelected(names::Option11))
-        return FftAverage::High;
-    return FftAverage::None;
-}
-
 void Acquisition::segmentLevels(Segment& target, Segment& memory, FftAverage average,
                                 bool trackPeak) {
     AudioFFT::FFT1024(as.Isamp, as.FFTre, as.FFTim);
@@ -41,29 +31,30 @@ void Acquisition::segmentLevels(Segment& target, Segment& memory, FftAverage ave
     const std::span<const float> im(as.FFTim.data(), 512);
     const std::span<int16_t> levels(target.data(), 512);
     if (trackPeak) {
-        binsToLevels(re, im, levels, st.dBscale, as.PeakMag, as.PeakIdx);
+        binsToLevels(re, im, levels, settings_.dBscale, as.PeakMag, as.PeakIdx);
     } else {
-        binsToLevels(re, im, levels, st.dBscale);
+        binsToLevels(re, im, levels, settings_.dBscale);
     }
     averageBins(levels, std::span<int16_t>(memory.data(), 512), average);
 }
 
 void Acquisition::acquire(Segment& target, Segment& memory, bool trackPeak) {
-    segmentLevels(target, memory, selectedAverage(), trackPeak);
+    segmentLevels(target, memory, settings_.averaging, trackPeak);
 }
 
 // The 24 KHz span may use the general transform instead of the fixed one.
 void Acquisition::acquire24(Segment& target, Segment& memory, bool trackPeak) {
-    if (panel_.value(names::Check6) == 1) {
+    if (settings_.fft2) {
         acquireFft2(target, memory, trackPeak);
     } else {
         acquire(target, memory, trackPeak);
     }
 }
 
-// Each of a segment's `points` display points takes the largest level of its group of bins.
-void Acquisition::reduceSegment(const Segment& seg, int base, int points) {
-    const int group = 512 / points;
+void Acquisition::reduceSegment(const Segment& seg, const CapturePlan& plan, int capture) {
+    const int base = plan.firstPointOf(capture);
+    const int points = plan.pointsFilled[static_cast<size_t>(capture)] - base;
+    const int group = plan.binsPerPoint;
     for (int i = 0; i < points; ++i) {
         int16_t level = seg[group * i];
         for (int j = 1; j < group; ++j)
@@ -72,15 +63,31 @@ void Acquisition::reduceSegment(const Segment& seg, int base, int points) {
     }
 }
 
-// Each processing state is run by the subsystem that owns it.
+// The way of one captured buffer, in order (a wide span's cycles in app/sweep take the same
+// stages):
+//   capture    GetWave: the sound input's buffer into RawBuf
+//   settings   docalib: readPassSettings, once a pass
+//   plan       capturePlan(span, settings.plan): CalState's capture, its LO, the points it fills
+//   LO         Oscillator::tune: the LO of the capture the next state processes
+//   window     windowSamples: applyWindow(window, RawBuf, Isamp)
+//   transform  segmentLevels: FFT1024(Isamp, FFTre, FFTim); acquireFft2; quadratureLevels
+//   levels     binsToLevels(re, im, dBscale, levels); QuadratureTransform::levels
+//   average    averageBins(levels, memory, averaging)
+//   merge      ImageMerge(lower, upper): the image removed with the next capture's levels
+//   reduce     reduceSegment(levels, plan, capture); stitchQuadrature: levels to trace points
+//   trace      showNarrowTrace: the Trace value with its start, step, span and peak
+//   publish    TraceSinks::publish: chart, waterfall, readouts, remote, band logger, files
+// The pass's settings are read here, once; each processing state is run by the subsystem that
+// owns it.
 void Acquisition::docalib() {
+    settings_ = readPassSettings(panel_, st);
     windowSamples();
     ctx_.states.run(st.CalState);
 }
 
 // The 24 KHz span: one capture, or with images removed a second one at the offset LO.
 void Acquisition::state24(const SpanInfo& span) {
-    const bool removeImage = panel_.value(names::Check5) == 1;
+    const bool removeImage = settings_.removeImage();
     if (removeImage)
         oscillator_.tune();
     as.PeakMag = 0;
@@ -91,23 +98,25 @@ void Acquisition::state24(const SpanInfo& span) {
         return;
     }
     std::copy_n(as.Spec.begin(), 512, as.Disp.begin());
-    showNarrowTrace(span, as.PeakIdx, readLo(panel_).value_or(0));
+    showNarrowTrace(span, as.PeakIdx, oscillator_.lo().value_or(0));
 }
 
 void Acquisition::state24Image(const SpanInfo& span) {
     oscillator_.tune();
     acquire24(as.SegB, as.SegBavg, false);
-    if (panel_.value(names::Check5) == 1)
+    if (settings_.removeImage())
         ImageMerge(as.Spec, as.SegB);
     std::copy_n(as.Spec.begin(), 512, as.Disp.begin());
-    showNarrowTrace(span, peakSearch(), readLo(panel_).value_or(0));
+    showNarrowTrace(span, peakSearch(), oscillator_.lo().value_or(0));
     st.CalState = static_cast<StateRecord::Integer>(span.firstState);
 }
 
 // The 48 and 96 KHz spans: one capture more than segments, each capture at its own LO offset;
-// a capture completes the image merge and the points of the segment before it.
+// a capture completes the image merge and the points of the segment before it, as the plan
+// places them.
 void Acquisition::stateSegments(const SpanInfo& span) {
-    const bool removeImage = panel_.value(names::Check5) == 1;
+    const bool removeImage = settings_.removeImage();
+    const CapturePlan& plan = capturePlan(span, settings_.plan);
     oscillator_.tune();
     Segment* const segments[] = {&as.SegA, &as.SegB, &as.SegC, &as.SegD, &as.SegE};
     Segment* const memories[] = {&as.SegAavg, &as.SegBavg, &as.SegCavg, &as.SegDavg, &as.SegEavg};
@@ -116,10 +125,10 @@ void Acquisition::stateSegments(const SpanInfo& span) {
     if (n > 0) {
         if (removeImage)
             ImageMerge(*segments[n - 1], *segments[n]);
-        const int base = span.pointsPerSegment * (n - 1);
-        reduceSegment(*segments[n - 1], base, span.pointsPerSegment);
-        if (!removeImage && base > 0) {
-            for (int k = span.jointPoints - 1; k >= 0; --k)
+        reduceSegment(*segments[n - 1], plan, n);
+        const int base = plan.firstPointOf(n);
+        if (base > 0) {
+            for (int k = plan.jointPoints - 1; k >= 0; --k)
                 as.Disp[base + k] = as.Disp[base + k + 1];
         }
     }

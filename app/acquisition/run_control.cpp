@@ -9,8 +9,7 @@ using automation::Variant;
 namespace {
 
 // The buttons a Run disables until it ends.
-constexpr const char* kRunDisables[] = {names::Command25, names::cmdExit, names::Command29,
-                                        names::Command24};
+constexpr const char* kRunDisables[] = {names::run, names::cmdExit, names::scan, names::runStop};
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void Acquisition::btnStart_Click() {
 }
 
 void Acquisition::Command25_Click() {
-    panel_.setFocus(names::Check3);
+    panel_.setFocus(names::showReference);
     for (const char* name : kRunDisables)
         panel_.setEnabled(name, false);
     // The buttons come back whichever way the loop ends, an error in a pass included.
@@ -98,15 +97,15 @@ void Acquisition::btnStop_Click() {
     panel_.setEnabled(names::btnStart, true);
     ctx_.controls.Corvane1->put(dispid::chart::Lock, Variant::fromBool(true));
     StopWave();
-    for (const char* name : {names::Option2, names::Option10, names::Option11})
+    for (const char* name : {names::averageLow, names::averageMed, names::averageHigh})
         panel_.setEnabled(name, true);
 }
 
 void Acquisition::Command24_Click() {
-    panel_.setEnabled(names::Command25, true);
+    panel_.setEnabled(names::run, true);
     st.RunFlag = 0;
     st.ScanNext = 0;
-    panel_.setCaptionOf(names::Command29, "Scan");
+    panel_.setCaptionOf(names::scan, "Scan");
     panel_.setEnabled(names::btnStart, true);
     ctx_.controls.Corvane1->put(dispid::chart::Lock, Variant::fromBool(true));
     StopWave();

@@ -4,6 +4,7 @@
 #include "core/control_names.h"
 #include "core/lo_text.h"
 #include "numtext/numtext.h"
+#include "oscillator/oscillator.h"
 
 namespace velmora {
 
@@ -28,7 +29,7 @@ void Acquisition::showNarrowTrace(const SpanInfo& span, int peakPoint, double re
     Trace trace;
     trace.kind = TraceKind::Pass;
     std::copy_n(as.Disp.begin(), Trace::kPoints, trace.levels.begin());
-    trace.startHz = readLo(panel_).value_or(0);
+    trace.startHz = oscillator_.lo().value_or(0);
     trace.hertzPerPoint = static_cast<double>(span.rateFactor) * st.captureRate() / 1024;
     trace.span = &span;
     trace.hasPeak = true;
@@ -43,11 +44,11 @@ void Acquisition::showNarrowTrace(const SpanInfo& span, int peakPoint, double re
 }
 
 void Acquisition::writeStartLabel() {
-    panel_.setCaptionOf(names::Label15, panel_.text(names::Text2));
+    panel_.setCaptionOf(names::startLabel, panel_.text(names::loBox));
 }
 
 void Acquisition::writeEndLabel(int width) {
-    panel_.setCaptionOf(names::Label7, numtext::grouped(readStartLabel(panel_) + width));
+    panel_.setCaptionOf(names::endLabel, numtext::grouped(readStartLabel(panel_) + width));
 }
 
 }  // namespace velmora

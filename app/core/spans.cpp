@@ -9,21 +9,30 @@ namespace velmora {
 
 namespace {
 
-constexpr LoOffset k24Offsets48000[] = {{0, true, 24000 - 46}};
-constexpr LoOffset k48Offsets48000[] = {{0, false, 24000 - 46}, {1, false, 48000 - 93}};
-constexpr LoOffset k48OffsetsOther[] = {{1, false, 22007}, {2, true, -22007}};
-constexpr LoOffset k96Offsets48000[] = {{0, false, 24000 - 46},
-                                        {1, false, 48000 - 93},
-                                        {2, false, 72000 - 140},
-                                        {3, false, 96000 - 187}};
-constexpr LoOffset k96OffsetsOther[] = {
-    {1, false, 22007}, {2, false, 44014}, {3, false, 66021}, {4, false, -22007}};
+// At 48000 Hz the captures step by 24 kHz less one bin (46.875 Hz) a step, rounded down; at
+// another rate by 22007 Hz, the 48 KHz span's first capture below the LO only for images.
+constexpr double k24At48000Kept[] = {0};
+constexpr double k24At48000Removed[] = {0, 24000 - 46};
+constexpr double k24OtherKept[] = {0};
+constexpr double k24OtherRemoved[] = {0, 0};
+constexpr double k48At48000[] = {0, 24000 - 46, 48000 - 93};
+constexpr double k48OtherKept[] = {0, 0, 22007};
+constexpr double k48OtherRemoved[] = {-22007, 0, 22007};
+constexpr double k96At48000[] = {0, 24000 - 46, 48000 - 93, 72000 - 140, 96000 - 187};
+constexpr double k96Other[] = {-22007, 0, 22007, 44014, 66021};
+
+constexpr CaptureOffsets k24Offsets48000{k24At48000Kept, k24At48000Removed};
+constexpr CaptureOffsets k24OffsetsOther{k24OtherKept, k24OtherRemoved};
+constexpr CaptureOffsets k48Offsets48000{k48At48000, k48At48000};
+constexpr CaptureOffsets k48OffsetsOther{k48OtherKept, k48OtherRemoved};
+constexpr CaptureOffsets k96Offsets48000{k96At48000, k96At48000};
+constexpr CaptureOffsets k96OffsetsOther{k96Other, k96Other};
 
 constexpr double kBinHz = 48000.0 / 1024;
 
 constexpr SpanInfo narrow(const char* option, int first, int last, int segments, int factor,
-                          int joint, bool tunes, int16_t code, std::span<const LoOffset> at48000,
-                          std::span<const LoOffset> other) {
+                          int joint, bool tunes, int16_t code, CaptureOffsets at48000,
+                          CaptureOffsets other) {
     return {option,
             SpanKind::Narrow,
             first,
@@ -78,8 +87,9 @@ constexpr SpanInfo wide(const char* option, int first, int pointsPerStep, double
 }
 
 const SpanInfo kSpans[] = {
-    // option, states, segments, rate factor, joint points, tunes on select, CSV code, offsets
-    narrow(names::Option6, 10, 11, 1, 1, 0, true, 6, k24Offsets48000, {}),
+    // option, states, segments, rate factor, joint points, tunes on select, CSV code, the
+    // captures' LOs
+    narrow(names::Option6, 10, 11, 1, 1, 0, true, 6, k24Offsets48000, k24OffsetsOther),
     narrow(names::Option7, 20, 22, 2, 2, 2, false, 7, k48Offsets48000, k48OffsetsOther),
     narrow(names::Option8, 40, 44, 4, 4, 1, false, 8, k96Offsets48000, k96OffsetsOther),
     // option, N00, points a step, readout Hz a point, End offset, End is the LO text,
@@ -138,17 +148,6 @@ const SpanInfo& span(std::string_view option) {
     if (const SpanInfo* s = spanOfOption(option))
         return *s;
     throw std::logic_error("no span " + std::string(option));
-}
-
-double loOffsetOf(int state, bool removeImage, bool rate48000) {
-    const SpanInfo* s = spanOfState(state);
-    if (s == nullptr)
-        return 0;
-    for (const LoOffset& row : rate48000 ? s->offsets48000 : s->offsetsOther) {
-        if (row.capture == state - s->firstState && (!row.needsRemoveImage || removeImage))
-            return row.hertz;
-    }
-    return 0;
 }
 
 }  // namespace velmora

@@ -6,12 +6,11 @@
 
 namespace velmora {
 
-// An offset the DDS needs above the LO for one capture of a span, before the sign of a folded
-// LO; some apply only while images are removed.
-struct LoOffset {
-    int capture;  // the processing state minus the span's first state
-    bool needsRemoveImage;
-    double hertz;
+// The LO of each capture of a narrow span above the LO box's frequency, in hertz, in the order
+// a pass takes them, with the image kept and with it removed.
+struct CaptureOffsets {
+    std::span<const double> imageKept;
+    std::span<const double> imageRemoved;
 };
 
 enum class SpanKind { Narrow, Wide };
@@ -58,9 +57,9 @@ struct SpanInfo {
     int16_t csvCode;
     double csvStepHz;
 
-    // The DDS offsets of the captures, with the sound input at 48000 Hz and at another rate.
-    std::span<const LoOffset> offsets48000;
-    std::span<const LoOffset> offsetsOther;
+    // Narrow spans: the captures' LOs, with the sound input at 48000 Hz and at another rate.
+    CaptureOffsets offsets48000;
+    CaptureOffsets offsetsOther;
 
     bool isWide() const { return kind == SpanKind::Wide; }
     bool ownsState(int state) const { return state >= firstState && state <= lastState; }
@@ -95,8 +94,4 @@ const SpanInfo* spanOfState(int state);
 const SpanInfo* spanOfCode(int code);
 // The span whose option is known to exist; a logic error otherwise.
 const SpanInfo& span(std::string_view option);
-// The DDS offset of `state` with images removed or not, at 48000 Hz or another rate; 0 for a
-// state without one.
-double loOffsetOf(int state, bool removeImage, bool rate48000);
-
 }  // namespace velmora

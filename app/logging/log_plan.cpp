@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/quadrature_plan.h"
+#include "core/capture_plan.h"
 
 namespace velmora::logging {
 
@@ -17,7 +17,7 @@ constexpr long kSamplesPerLevel = 1024;  // the transform behind each level
 int plannedOffsetOf(const LogPlan& plan, int k) {
     if (!plan.quadrature)
         return plan.span->plannedOffset(k);
-    const QuadraturePlan& quadrature = quadraturePlan(*plan.span);
+    const CapturePlan& quadrature = quadraturePlan(*plan.span);
     return std::max(-1, k - quadrature.startBin / quadrature.binsPerPoint);
 }
 

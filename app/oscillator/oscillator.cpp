@@ -1,6 +1,7 @@
 #include "oscillator/oscillator.h"
 
 #include "core/control_names.h"
+#include "core/lo_text.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -12,9 +13,9 @@ Oscillator::Oscillator(WindowContext& context)
       ddsClock_(context, [this] { tune(); }) {}
 
 void Oscillator::bind(Bindings& bindings) {
-    bindings.click(names::Command20, [this] { Command20_Click(); });
-    bindings.click(names::Command21, [this] { Command21_Click(); });
-    bindings.click(names::Command22, [this] { Command22_Click(); });
+    bindings.click(names::setFreq, [this] { Command20_Click(); });
+    bindings.click(names::clrFreq, [this] { Command21_Click(); });
+    bindings.click(names::setAttn, [this] { Command22_Click(); });
     bindings.click(names::menuDDS, [this] { menuDDS_Click(); });
     bindMemoriesAndSteps(bindings);
 }
@@ -23,7 +24,7 @@ void Oscillator::tune() {
     ctx_.handlers.run("Command20_Click", [this] { Command20_Click(); });
 }
 
-void Oscillator::tune(double hz) {
+void Oscillator::tuneTo(double hz) {
     enterLo(hz);
     tune();
 }
@@ -34,15 +35,19 @@ void Oscillator::tune(const std::string& text) {
 }
 
 void Oscillator::enterLo(double hz) {
-    panel_.setText(names::Text2, numtext::grouped(hz));
+    panel_.setText(names::loBox, numtext::grouped(hz));
 }
 
 void Oscillator::enterLo(const std::string& text) {
-    panel_.setText(names::Text2, text);
+    panel_.setText(names::loBox, text);
 }
 
 const std::string& Oscillator::loText() const {
-    return panel_.text(names::Text2);
+    return panel_.text(names::loBox);
+}
+
+std::optional<double> Oscillator::lo() const {
+    return readLo(panel_);
 }
 
 void Oscillator::resetPortWords() {

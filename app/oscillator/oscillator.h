@@ -44,14 +44,16 @@ class Oscillator {
     void bind(Bindings& bindings);
 
     // Verbs. tune() loads the DDS with the LO box as it stands (a click on Set Freq does
-    // exactly this); tune(hz) first writes the box in the grouped form a user reads, tune(text)
+    // exactly this); tuneTo(hz) first writes the box in the grouped form a user reads, tune(text)
     // writes it as given. enterLo writes the box without loading anything, as typing does.
     void tune();
-    void tune(double hz);
+    void tuneTo(double hz);
     void tune(const std::string& text);
     void enterLo(double hz);
     void enterLo(const std::string& text);
     const std::string& loText() const;
+    // The LO box's frequency, by the LO box's rule; none when it holds no number.
+    std::optional<double> lo() const;
 
     // Set Freq, ClrFreq and Set Attn.
     void Command20_Click();

@@ -97,7 +97,7 @@ void Scan::scanLoop() {
             pastEnd = true;
             break;
         }
-        oscillator_.tune(st.LoValue);
+        oscillator_.tuneTo(st.LoValue);
         if (!passes_.runOnePass() && st.RunFlag != 0) {
             // The sound input did not open (Start said so): every further step would fail too.
             passes_.stopScan();

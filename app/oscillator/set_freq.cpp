@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/capture_plan.h"
 #include "core/control_ids.h"
 #include "core/control_names.h"
 #include "core/lo_text.h"
-#include "core/quadrature_plan.h"
 #include "core/spans.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
@@ -102,18 +102,10 @@ void Oscillator::Command20_Click() {
     }
     double ddsFreq = loEntry;
 
-    const bool removeImage = panel_.value(names::Check5) == 1;
-    if (panel_.value(names::chkQuadrature) == 1) {
-        // Every capture is at 48000 Hz, whatever SR 48000 says; an LO taken from the DDS image
-        // moves against the DDS.
-        const double offset = quadratureLoOffsetOf(st.CalState);
-        ddsFreq += loInverted ? -offset : offset;
-    } else if (panel_.value(names::Check10) == 0) {
-        ddsFreq += loOffsetOf(st.CalState, removeImage, false);
-    } else {
-        const double offset = loOffsetOf(st.CalState, removeImage, true);
-        ddsFreq += loInverted ? -offset : offset;
-    }
+    // The offset of the capture the next state processes; in quadrature every capture is at
+    // 48000 Hz, whatever SR 48000 says. An LO taken from the DDS image moves against the DDS.
+    const DdsOffset offset = ddsOffsetOf(st.CalState, planChoiceOf(panel_));
+    ddsFreq += loInverted && offset.followsFold ? -offset.hertz : offset.hertz;
 
     const double tuneWord = ddsFreq / step;
     // One turn of the phase either way is all a word can say; beyond it (a reference of almost

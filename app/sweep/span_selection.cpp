@@ -7,7 +7,8 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kAveragingOptions[] = {names::Option2, names::Option10, names::Option11};
+constexpr const char* kAveragingOptions[] = {names::averageLow, names::averageMed,
+                                             names::averageHigh};
 
 void enableAveraging(PanelModel& panel, bool enabled) {
     for (const char* name : kAveragingOptions)
@@ -36,8 +37,8 @@ void Sweep::selectWideSpan(const SpanInfo& span) {
     if (span.settleSeconds > 0)
         acquisition_.Tdelay(span.settleSeconds);
     ss.SweepPt = 0;
-    panel_.setCheckValue(names::Check5, 1);
-    panel_.select(names::Option9);
+    panel_.setCheckValue(names::removeImage, 1);
+    panel_.select(names::averageNone);
     enableAveraging(panel_, false);
 }
 
@@ -47,7 +48,7 @@ void Sweep::quadratureChanged() {
     for (const SpanInfo& span : spans()) {
         if (panel_.isSelected(span.option)) {
             if (st.CalState == span.lastState && span.isWide() && !finished())
-                oscillator_.enterLo(panel_.captionOf(names::Label15));
+                oscillator_.enterLo(panel_.captionOf(names::startLabel));
             panel_.runClick(span.option);
             return;
         }

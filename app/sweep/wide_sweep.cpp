@@ -2,34 +2,21 @@
 #include <cstdio>
 
 #include "acquisition/acquisition.h"
+#include "core/capture_plan.h"
 #include "core/control_names.h"
 #include "core/lo_text.h"
-#include "core/quadrature_plan.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
 
 namespace velmora {
 
-namespace {
-
-// Of the averaging choices only "med" and "high" act on a sweep.
-FftAverage sweepAverage(const PanelModel& panel) {
-    if (panel.isSelected(names::Option10))
-        return FftAverage::Med;
-    if (panel.isSelected(names::Option11))
-        return FftAverage::High;
-    return FftAverage::None;
-}
-
-}  // namespace
-
 double Sweep::loValue() const {
-    return readLo(panel_).value_or(0);
+    return oscillator_.lo().value_or(0);
 }
 
 std::optional<double> Sweep::sweepLo() {
-    const std::optional<double> lo = readLo(panel_);
+    const std::optional<double> lo = oscillator_.lo();
     if (!lo) {
         // Stepping from a text that is no frequency would sweep from nowhere: the run stops and
         // everything else stays as it is.
@@ -45,7 +32,7 @@ bool Sweep::stepLo() {
     const std::optional<double> lo = sweepLo();
     if (!lo)
         return false;
-    oscillator_.tune(*lo + kSweepStepHz);
+    oscillator_.tuneTo(*lo + kSweepStepHz);
     return true;
 }
 
@@ -53,13 +40,13 @@ void Sweep::firstCycle(const SpanInfo& span) {
     if (!stepLo())
         return;
     AcquisitionState& as = acquisition_.state();
-    acquisition_.segmentLevels(as.Spec, as.SpecAvg, sweepAverage(panel_));
+    acquisition_.segmentLevels(as.Spec, as.SpecAvg, acquisition_.passSettings().sweepAveraging());
     as.Disp.fill(0);
-    panel_.setCaptionOf(names::Label15, numtext::grouped(loValue() - kSweepStepHz));
+    panel_.setCaptionOf(names::startLabel, numtext::grouped(loValue() - kSweepStepHz));
     if (span.repeatsFirstStep)
         oscillator_.enterLo(numtext::plainDouble(loValue() - kSweepStepHz));
-    panel_.setCaptionOf(names::Label7, "- - -");
-    panel_.setCaptionOf(names::Label18, "- - -");
+    panel_.setCaptionOf(names::endLabel, "- - -");
+    panel_.setCaptionOf(names::cursorLabel, "- - -");
     st.CalState = static_cast<StateRecord::Integer>(span.lastState);
     sweepStart_ = std::chrono::steady_clock::now();
     showProgress();
@@ -75,8 +62,9 @@ void Sweep::stepCycle(const SpanInfo& span) {
     if (!stepLo())
         return;
     AcquisitionState& as = acquisition_.state();
-    acquisition_.segmentLevels(as.SegB, as.SegBavg, sweepAverage(panel_));
-    if (panel_.value(names::Check5) == 1)
+    const PassSettings& settings = acquisition_.passSettings();
+    acquisition_.segmentLevels(as.SegB, as.SegBavg, settings.sweepAveraging());
+    if (settings.removeImage())
         acquisition_.ImageMerge(as.Spec, as.SegB);
     reducePoints(span);
     std::copy_n(as.SegB.begin(), 512, as.Spec.begin());
@@ -119,22 +107,23 @@ void Sweep::quadratureCycle(const SpanInfo& span, bool first) {
         if (!lo)
             return;
         as.Disp.fill(0);
-        panel_.setCaptionOf(names::Label15, numtext::grouped(*lo));
-        panel_.setCaptionOf(names::Label7, "- - -");
-        panel_.setCaptionOf(names::Label18, "- - -");
+        panel_.setCaptionOf(names::startLabel, numtext::grouped(*lo));
+        panel_.setCaptionOf(names::endLabel, "- - -");
+        panel_.setCaptionOf(names::cursorLabel, "- - -");
         // No offset of the first state reaches the LOs the cycles load themselves.
         st.CalState = static_cast<StateRecord::Integer>(span.lastState);
         ss.QuadCapture = 0;
         sweepStart_ = std::chrono::steady_clock::now();
     }
-    const QuadraturePlan& plan = quadraturePlan(span);
+    const PassSettings& settings = acquisition_.passSettings();
+    const CapturePlan& plan = capturePlan(span, settings.plan);
     const double start = readStartLabel(panel_);
     const int capture = ss.QuadCapture;
     // The buffer was captured with the LO loaded before this cycle.
     const bool mirrored = oscillator_.state().LoInverted != 0;
     if (capture + 1 < plan.captures())
-        oscillator_.tune(start + plan.loOffsetHz(capture + 1));
-    acquisition_.quadratureLevels(as.QuadAvg[0], sweepAverage(panel_), mirrored);
+        oscillator_.tuneTo(start + plan.loOffsetHz(capture + 1));
+    acquisition_.quadratureLevels(as.QuadAvg[0], settings.sweepAveraging(), mirrored);
     acquisition_.stitchQuadrature(plan, capture);
     ss.QuadCapture = capture + 1;
     ss.SweepPt = static_cast<StateRecord::Integer>(plan.pointsFilled[static_cast<size_t>(capture)]);
@@ -190,10 +179,10 @@ Trace Sweep::sweepTrace(const SpanInfo& span, TraceKind kind, int filled) const 
 }
 
 void Sweep::endSweep(const SpanInfo& span, double lastLo, const std::string& lastLoText) {
-    panel_.setCaptionOf(names::Label7, span.endIsLoText
-                                           ? lastLoText
-                                           : numtext::plainDouble(lastLo - span.endOffset));
-    oscillator_.enterLo(panel_.captionOf(names::Label15));
+    panel_.setCaptionOf(names::endLabel, span.endIsLoText
+                                             ? lastLoText
+                                             : numtext::plainDouble(lastLo - span.endOffset));
+    oscillator_.enterLo(panel_.captionOf(names::startLabel));
     Trace whole = sweepTrace(span, TraceKind::SweepEnd, kTracePoints);
     whole.waterfallLines = span.waterfallLines;
     ctx_.traces.publish(whole);

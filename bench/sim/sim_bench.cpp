@@ -56,7 +56,7 @@ class Program {
         setup.hardware = "sim";
         setup.soundInput = [] { return sim::makeSoundInput(); };
         window = std::make_unique<velmora::Instrument>(host, std::move(setup));
-        window->oscillator().tune(kLo);
+        window->oscillator().tuneTo(kLo);
         window->panel().setCheckValue(velmora::names::Check5, 1);
     }
     ~Program() {

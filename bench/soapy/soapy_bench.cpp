@@ -47,7 +47,7 @@ class Program {
         panel = &window->panel();
         session->attach(*window, host);
         window->startUp();
-        window->oscillator().tune(kLo);
+        window->oscillator().tuneTo(kLo);
         panel->setCheckValue(velmora::names::Check5, removeImage ? 1 : 0);
         window->acquisition().start();
     }

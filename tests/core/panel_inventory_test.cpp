@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/dds_clock_panel.h"
 #include "core/main_panel.h"
 
@@ -336,6 +337,77 @@ TEST(PanelDesign, DdsClockDialogStartsOnTheNeutralChoiceWithoutMessage) {
     for (const auto& c : panel->controls()) {
         EXPECT_TRUE(c->enabled) << c->name;
     }
+}
+
+// Each meaningful name stands for the control that shows what it says.
+TEST(PanelDesign, MeaningfulNamesStandForTheirControls) {
+    const auto panel = makeMainPanel();
+    const std::pair<const char*, const char*> captions[] = {
+        {names::span24k, "24 KHz"},
+        {names::span48k, "48 KHz"},
+        {names::span96k, "96 KHz"},
+        {names::span192k, " 192 KHz"},
+        {names::span384k, " 384 KHz"},
+        {names::span768k, " 768 KHz"},
+        {names::span1_53M, "1.53 MHz"},
+        {names::span3_07M, "3.07 MHz"},
+        {names::span6_14M, "6.14 MHz"},
+        {names::span12_2M, "12 .2 MHz"},
+        {names::averageNone, "none"},
+        {names::averageLow, "low"},
+        {names::averageMed, "med"},
+        {names::averageHigh, "high"},
+        {names::showReference, "Display"},
+        {names::captureReference, "Capture"},
+        {names::setFreq, "Set Freq"},
+        {names::clrFreq, "ClrFreq"},
+        {names::saveMemory1, "Sv 1"},
+        {names::loadMemory1, "Ld 1"},
+        {names::saveMemory2, "Sv 2"},
+        {names::loadMemory2, "Ld 2"},
+        {names::saveMemory3, "Sv 3"},
+        {names::loadMemory3, "Ld 3"},
+        {names::saveMemory4, "Sv 4"},
+        {names::loadMemory4, "Ld 4"},
+        {names::scan, "Scan"},
+        {names::run, "Run"},
+        {names::runStop, "Stop"},
+        {names::colourBw, "BW"},
+        {names::colourBgr, "BGR"},
+        {names::colourRgb, "RGB"},
+        {names::waterfall3d, "3D"},
+        {names::waterfall45Degrees, "45 Degrees"},
+        {names::waterfallTopToBottom, "TopTo Bottom"},
+        {names::removeImage, "Remove Image"},
+        {names::fft2, "FFT2"},
+        {names::resetInputAfterCapture, "Check2"},
+        {names::sr48000, "SR 48000"},
+        {names::saveParams, "SaveParams"},
+        {names::recallParams, "RecallParams"},
+        {names::setAttn, "Set Attn"},
+        {names::harmonicX2, "X2"},
+        {names::harmonicX3, "X3"},
+        {names::spanFrame, "RF Span"},
+        {names::colourScaleFrame, "ColorScale"},
+    };
+    for (const auto& [name, caption] : captions) {
+        EXPECT_EQ(panel->captionOf(name), caption) << name;
+    }
+    const std::pair<const char*, const char*> texts[] = {
+        {names::loBox, "24,456,897"},   {names::memory1, "500,000"},
+        {names::memory2, "3,500,000"},  {names::memory3, "7,000,000"},
+        {names::memory4, "82,000,000"}, {names::scanStart, "7E06"},
+        {names::scanEnd, "15E06"},      {names::scanThreshold, "-30"},
+        {names::attenuation, "0"},
+    };
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(panel->text(name), text) << name;
+    }
+    // The readouts sit beside their captions.
+    EXPECT_EQ(std::string(names::startLabel), "Label15");
+    EXPECT_EQ(std::string(names::endLabel), "Label7");
+    EXPECT_EQ(std::string(names::peakLabel), "Label19");
+    EXPECT_EQ(std::string(names::cursorLabel), "Label18");
 }
 
 }  // namespace
