@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/quadrature_plan.h"
+#include "core/capture_plan.h"
 #include "numtext/numtext.h"
 #include "recording/replay_receiver.h"
 
@@ -75,7 +75,7 @@ std::vector<double> plannedLos(const LogPlan& plan) {
     std::vector<double> los;
     for (double start : plan.starts) {
         if (plan.quadrature) {
-            const QuadraturePlan& captures = quadraturePlan(*plan.span);
+            const CapturePlan& captures = quadraturePlan(*plan.span);
             for (int n = 0; n < captures.captures(); ++n)
                 los.push_back(start + captures.loOffsetHz(n));
         } else {
