@@ -81,6 +81,10 @@ ControlView::ControlView(HostedControl& control, QWidget* parent)
                 grabbed_ = false;
             }
         },
+        // The widget's own copy moves: only what the move uncovered is drawn and sent again.
+        [this](const raster::Rect& r, int dx, int dy) {
+            scroll(dx, dy, QRect(r.left, r.top, r.width(), r.height()));
+        },
     });
 }
 

@@ -151,7 +151,7 @@ void MainWindowView::fitDisplays(QSize room) {
     chart_->hosted().resize(chartWidth, chartHeight);
     waterfall_->hosted().resize(firstWaterfall_.width() + extraWidth, firstWaterfall_.height());
     if (scale_ != nullptr)
-        scale_->setDisplayHeight(chartHeight - 2, chartHeight);
+        scale_->setDisplayHeight(2 * (chartHeight / 2) - 1, chartHeight);
     if (chartChanged)
         logic_.display().chartResized(chartWidth, chartHeight);
     if (axisShown)
