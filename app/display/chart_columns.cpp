@@ -24,9 +24,9 @@ automation::SafeArray spreadOverColumns(const automation::SafeArray& traces, int
     int16_t* values = out.i2();
     for (int column = 0; column < width; ++column) {
         const int first = pointOfColumn(column, width, points);
-        // The points whose span starts within this column.
+        // The points that fall to this column; a wider display repeats one point.
         const int last =
-            std::max(first, static_cast<int>((int64_t{column + 1} * points - 1) / width));
+            std::max(first, static_cast<int>(int64_t{column + 1} * points / width) - 1);
         for (int c = 0; c < channels; ++c) {
             int16_t highest = in[first * channels + c];
             for (int p = first + 1; p <= last; ++p)

@@ -48,7 +48,7 @@ std::vector<AxisTick> frequencyTicks(double startHz, double endHz, int width,
             std::vector<AxisTick> ticks;
             int widest = 0;
             for (double n = std::ceil(startHz / step - 1e-9); n * step <= endHz + 1e-9; ++n) {
-                const double hz = n * step;
+                const double hz = n == 0 ? 0 : n * step;
                 ticks.push_back({static_cast<int>(std::lround((hz - startHz) / hzPerColumn)),
                                  label(hz, step, unit)});
                 widest = std::max(widest, textWidth(ticks.back().label));

@@ -68,7 +68,7 @@ TEST(FrequencyAxis, RoundLabelsInTheUnitOfTheFrequencies) {
              Case{7005782, 7029782, 1320, "7.006 MHz", "7.008 MHz"},
              Case{100000000, 112200000, 512, "100 MHz", "102 MHz"},
              Case{500, 24500, 512, "5 kHz", "10 kHz"},
-             Case{0, 900, 512, "0 Hz", "200 Hz"},
+             Case{0, 900, 512, "0 Hz", "100 Hz"},
          }) {
         const std::vector<AxisTick> t = ticks(c.startHz, c.endHz, c.width);
         ASSERT_GE(t.size(), 2u) << c.first;

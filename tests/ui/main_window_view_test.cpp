@@ -283,7 +283,7 @@ class MainWindowViewTest : public QObject {
         QCOMPARE(w.view.waterfall().size(), QSize(912, 177));
         QCOMPARE(w.controls.Corvane1().window().width(), 912);
         // The dB scale beside the chart grows with it.
-        QCOMPARE(scale.height() - w.view.chart().height(), scaleMargins);
+        QTRY_COMPARE(scale.height() - w.view.chart().height(), scaleMargins);
 
         w.view.resize(first);
         QTRY_COMPARE(w.view.chart().size(), QSize(512, 261));
