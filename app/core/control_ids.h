@@ -19,6 +19,7 @@ inline constexpr automation::DispId BaseLineLegend = 2;
 inline constexpr automation::DispId Channel = 3;
 inline constexpr automation::DispId ChannelMask = 4;
 inline constexpr automation::DispId GridSpacingX = 7;
+inline constexpr automation::DispId GridSpacingY = 8;
 inline constexpr automation::DispId Lock = 10;
 inline constexpr automation::DispId PText = 14;
 inline constexpr automation::DispId ScrollMode = 16;
@@ -40,6 +41,7 @@ inline constexpr automation::DispId CrossHair = 2;
 
 namespace waterfall {
 inline constexpr automation::DispId ScalingMethod = 2;
+inline constexpr automation::DispId Xmax = 3;
 inline constexpr automation::DispId ChartDirection = 4;
 inline constexpr automation::DispId ChartType = 5;
 inline constexpr automation::DispId Chart = 7;

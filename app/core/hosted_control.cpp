@@ -42,6 +42,13 @@ void HostedControl::invalidate(const raster::Rect& rect) {
         view_.invalidated(rect);
 }
 
+void HostedControl::scroll(const raster::Rect& rect, int dx, int dy) {
+    if (view_.scrolled)
+        view_.scrolled(rect, dx, dy);
+    else
+        invalidate(rect);
+}
+
 void HostedControl::setCapture(bool captured) {
     if (view_.captureChanged)
         view_.captureChanged(captured);

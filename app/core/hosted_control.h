@@ -25,6 +25,8 @@ class HostedControl : public automation::Site {
         std::function<void(const raster::Rect&)> invalidated;
         std::function<void(int width, int height)> resized;
         std::function<void(bool captured)> captureChanged;
+        // The picture inside the rectangle moved by dx, dy; without a listener it is invalidated.
+        std::function<void(const raster::Rect&, int dx, int dy)> scrolled;
     };
 
     HostedControl(std::string name, WindowHost& host,
@@ -50,6 +52,7 @@ class HostedControl : public automation::Site {
     // Site.
     raster::Bitmap& window() override { return window_; }
     void invalidate(const raster::Rect& rect) override;
+    void scroll(const raster::Rect& rect, int dx, int dy) override;
     void requestResize(int width, int height) override { resize(width, height); }
     void setCapture(bool captured) override;
     void fireEvent(automation::DispId id, std::span<const automation::Variant> args) override;

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 
 #include "automation/variant.h"
 #include "core/control_ids.h"
 #include "core/control_names.h"
+#include "display/chart_columns.h"
 #include "display/display.h"
 
 namespace velmora {
@@ -56,7 +58,24 @@ void Display::writeChart(int16_t channel, std::optional<int32_t> mask, SafeArray
     chart.put(dispid::chart::Channel, Variant::fromI2(channel));
     if (mask)
         chart.put(dispid::chart::ChannelMask, Variant::fromI4(*mask));
-    chart.call(dispid::chart::Chart, {Variant::fromArray(std::move(data))});
+    // A chart wider than the trace shows every point over the columns it spans.
+    const int width = chart.get(dispid::chart::Xmax).toI4();
+    chart.call(dispid::chart::Chart, {Variant::fromArray(spreadOverColumns(data, width))});
+}
+
+void Display::chartResized(int width, int height) {
+    constexpr int kFirstWidth = 512;
+    constexpr int kFirstSpacingX = 2130;  // hundredths of a pixel: 24 columns at the first width
+    automation::Dispatch& chart = *ctx_.controls.Corvane1;
+    // Five rows above the centre line and five below, from row 1 to the row above the last.
+    const int spacingY = (height / 2 - 1) * 20;
+    const long spacingX = std::lround(double{kFirstSpacingX} * width / kFirstWidth);
+    chart.put(dispid::chart::GridSpacingX,
+              Variant::fromI2(static_cast<int16_t>(-std::min<long>(spacingX, 32767))));
+    chart.put(dispid::chart::GridSpacingY,
+              Variant::fromI2(static_cast<int16_t>(-std::min(spacingY, 32767))));
+    if (st.Shown.span != nullptr || st.Shown.kind == TraceKind::Loaded)
+        showOnChart();
 }
 
 // The reference is the trace shown last; it shows with the next trace while Display is on.

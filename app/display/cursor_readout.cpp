@@ -5,6 +5,7 @@
 #include "core/control_names.h"
 #include "core/lo_text.h"
 #include "core/spans.h"
+#include "display/chart_columns.h"
 #include "display/display.h"
 #include "numtext/numtext.h"
 
@@ -34,8 +35,8 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
         x = 0;
     if (x > chart.get(dispid::chart::Xmax).toI4() - 1)
         x = chart.get(dispid::chart::Xmax).toI4() - 1;
-    // The trace has 512 points; a chart of another width reads the nearest one.
-    x = std::clamp<int32_t>(x, 0, Trace::kPoints - 1);
+    // The trace has 512 points; a chart of another width reads the point under the column.
+    x = pointOfColumn(x, chart.get(dispid::chart::Xmax).toI4(), Trace::kPoints);
 
     const std::optional<double> offsetHz = columnOffsetHz(x);
     if (!offsetHz)

@@ -68,6 +68,22 @@ class Display : public TraceSink {
 
     const TraceHolds& holds() const { return holds_; }
 
+    // The chart took a new size (client pixels): its grid keeps the divisions it has at the
+    // first size, 512 x 261, and the shown trace is drawn again over the new columns.
+    void chartResized(int width, int height);
+    // The frequencies at the left edge of the shown trace and past its last point; nullopt
+    // while no span is selected.
+    struct FrequencyRange {
+        double startHz;
+        double endHz;
+    };
+    std::optional<FrequencyRange> shownRange() const;
+    // The frequency at the left edge of column `x` of a display `width` columns wide that shows
+    // the trace; nullopt while no span is selected.
+    std::optional<double> frequencyAtColumn(int x, int width) const;
+    // Marker A or B on the shown trace's highest point.
+    void markerAtPeak(char marker);
+
     // The markers on the chart: the trace column and the marker's letter.
     struct ChartMark {
         int column;

@@ -95,6 +95,27 @@ void Display::cmdMarkerNext_Click() {
         placeMarker(markerA_, *after);
 }
 
+void Display::markerAtPeak(char marker) {
+    const auto peak = std::max_element(st.Shown.levels.begin(), st.Shown.levels.end());
+    placeMarker(marker == 'B' ? markerB_ : markerA_,
+                static_cast<int>(peak - st.Shown.levels.begin()));
+}
+
+std::optional<Display::FrequencyRange> Display::shownRange() const {
+    const std::optional<double> start = frequencyOfColumn(0);
+    const std::optional<double> end = frequencyOfColumn(kPoints);
+    if (!start || !end)
+        return std::nullopt;
+    return FrequencyRange{*start, *end};
+}
+
+std::optional<double> Display::frequencyAtColumn(int x, int width) const {
+    const std::optional<FrequencyRange> range = shownRange();
+    if (!range || width <= 0)
+        return std::nullopt;
+    return range->startHz + (range->endHz - range->startHz) * x / width;
+}
+
 std::string Display::markerText(const std::optional<double>& marker) const {
     const std::optional<int> column = marker ? columnOf(*marker) : std::nullopt;
     if (!column)

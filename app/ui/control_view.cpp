@@ -64,7 +64,11 @@ ControlView::ControlView(HostedControl& control, QWidget* parent)
     propertyMenuTimer_.setSingleShot(true);
     connect(&propertyMenuTimer_, &QTimer::timeout, this, [this] { showPropertyMenu(); });
     control_.setViewListener({
-        [this](const raster::Rect& r) { update(r.left, r.top, r.width(), r.height()); },
+        [this](const raster::Rect& r) {
+            update(r.left, r.top, r.width(), r.height());
+            if (invalidated_)
+                invalidated_();
+        },
         [this](int, int) { fitToWindow(); },
         [this](bool captured) {
             // Qt holds the mouse for the widget while a button is down; a capture asked for
@@ -76,6 +80,10 @@ ControlView::ControlView(HostedControl& control, QWidget* parent)
                 releaseMouse();
                 grabbed_ = false;
             }
+        },
+        // The widget's own copy moves: only what the move uncovered is drawn and sent again.
+        [this](const raster::Rect& r, int dx, int dy) {
+            scroll(dx, dy, QRect(r.left, r.top, r.width(), r.height()));
         },
     });
 }
@@ -135,7 +143,13 @@ void ControlView::forward(automation::MouseAction action, const QMouseEvent& eve
     m.modifiers = modifiersOf(event.modifiers());
     m.x = pixel(event.position().x());
     m.y = pixel(event.position().y());
-    control_.control().onMouse(m);
+    deliver(m);
+}
+
+void ControlView::deliver(const automation::MouseEvent& event) {
+    if (mouseFilter_ && mouseFilter_(event))
+        return;
+    control_.control().onMouse(event);
 }
 
 void ControlView::mousePressEvent(QMouseEvent* event) {
@@ -174,7 +188,7 @@ void ControlView::wheelEvent(QWheelEvent* event) {
     m.x = pixel(event->position().x());
     m.y = pixel(event->position().y());
     m.wheelDelta = delta;
-    control_.control().onMouse(m);
+    deliver(m);
 }
 
 std::unique_ptr<QDialog> ControlView::makePropertyPage(QWidget* parent) {

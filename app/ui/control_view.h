@@ -37,6 +37,15 @@ class ControlView : public QWidget {
     };
     void setMarks(std::function<std::vector<Mark>()> marks) { marks_ = std::move(marks); }
 
+    // Sees the mouse before the control does; true keeps the event from the control.
+    void setMouseFilter(std::function<bool(const automation::MouseEvent&)> filter) {
+        mouseFilter_ = std::move(filter);
+    }
+    // Told after the control invalidated a part of its picture.
+    void setInvalidatedListener(std::function<void()> listener) {
+        invalidated_ = std::move(listener);
+    }
+
     QSize sizeHint() const override;
 
   protected:
@@ -50,6 +59,7 @@ class ControlView : public QWidget {
 
   private:
     void forward(automation::MouseAction action, const QMouseEvent& event);
+    void deliver(const automation::MouseEvent& event);
     void fitToWindow();
     void showPropertyMenu();
 
@@ -59,6 +69,8 @@ class ControlView : public QWidget {
     bool propertyMenuEnabled_ = true;
     QTimer propertyMenuTimer_;
     std::function<std::vector<Mark>()> marks_;
+    std::function<bool(const automation::MouseEvent&)> mouseFilter_;
+    std::function<void()> invalidated_;
     QPoint propertyMenuAt_;
 };
 

@@ -122,7 +122,7 @@ QWidget* waterfallOptions(const Placer& w) {
     return box;
 }
 
-QWidget* displays(const Placer& w, ControlView& chart, ControlView& waterfall) {
+QWidget* displays(const Placer& w, ControlView& chart, ControlView& waterfall, QWidget& axis) {
     auto* column = new QWidget;
     auto* grid = new QGridLayout(column);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -141,9 +141,15 @@ QWidget* displays(const Placer& w, ControlView& chart, ControlView& waterfall) {
     // ten divisions between.
     const int height = chart.hosted().window().height();
     auto* scale = new ScaleColumn(std::move(scaleLabels), 1, height - 2, height);
+    scale->setObjectName(QStringLiteral("dBScale"));
     grid->addWidget(scale, 1, 0, Qt::AlignRight);
     grid->addWidget(&chart, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addLayout(readouts(w), 2, 1);
+    auto* underChart = new QVBoxLayout;
+    underChart->setSpacing(0);
+    axis.hide();
+    underChart->addWidget(&axis);
+    underChart->addLayout(readouts(w));
+    grid->addLayout(underChart, 2, 1);
     grid->addWidget(&waterfall, 3, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(waterfallOptions(w), 4, 1);
     grid->setRowStretch(5, 1);
@@ -285,7 +291,7 @@ std::set<std::string, std::less<>> mainCaptionBoxes() {
 }
 
 QWidget* buildFrontPanel(PanelWidgets& widgets, ControlView& chart, ControlView& waterfall,
-                         ControlView& usb) {
+                         ControlView& usb, QWidget& axis) {
     const Placer w(widgets);
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("frontPanel"));
@@ -293,7 +299,7 @@ QWidget* buildFrontPanel(PanelWidgets& widgets, ControlView& chart, ControlView&
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(14);
-    layout->addWidget(displays(w, chart, waterfall), 0, Qt::AlignTop);
+    layout->addWidget(displays(w, chart, waterfall, axis), 0, Qt::AlignTop);
     layout->addWidget(runAndSpan(w), 0, Qt::AlignTop);
     layout->addWidget(oscillator(w, usb), 0, Qt::AlignTop);
     return panel;

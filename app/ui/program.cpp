@@ -31,6 +31,7 @@
 #include "ui/script/qt_script_platform.h"
 #include "ui/script/script_runner.h"
 #include "ui/sound_input_choice.h"
+#include "ui/window_place.h"
 
 namespace velmora::ui {
 
@@ -252,6 +253,10 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     scriptPlatform.setView(&view);
     if (scene && !scene->signals.empty() && !script)
         tuneTo(logic, demoStartFrequency(*scene));
+    // A user's window opens where it was left; a script's window always at its first size.
+    const bool keepsPlace = !script && !headless;
+    if (keepsPlace)
+        restoreWindowPlace(view, settings);
     view.show();
     if (scene && !script && !headless) {
         // On the simulated receiver a newcomer sees the spectrum move at once; Stop stops it.
@@ -269,7 +274,10 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
             std::cerr << "velmora: " << line << '\n';
         return status;
     }
-    return app.exec();
+    const int status = app.exec();
+    if (keepsPlace)
+        keepWindowPlace(view, settings);
+    return status;
 }
 
 namespace {

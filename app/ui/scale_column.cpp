@@ -34,6 +34,15 @@ QSize ScaleColumn::sizeHint() const {
     return {width, displayHeight_ + 2 * margin()};
 }
 
+void ScaleColumn::setDisplayHeight(int lastRow, int displayHeight) {
+    if (lastRow == lastRow_ && displayHeight == displayHeight_)
+        return;
+    lastRow_ = lastRow;
+    displayHeight_ = displayHeight;
+    updateGeometry();
+    place();
+}
+
 void ScaleColumn::resizeEvent(QResizeEvent*) {
     place();
 }

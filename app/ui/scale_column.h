@@ -18,6 +18,8 @@ class ScaleColumn : public QWidget {
                 QWidget* parent = nullptr);
 
     int margin() const;
+    // The display beside it took a new height: the last label goes to its row `lastRow`.
+    void setDisplayHeight(int lastRow, int displayHeight);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -183,8 +183,26 @@ void NimbrelControl::drawLine(std::span<const int16_t> values) {
     picture_.addLine(values, state_);
     picture_.publish();
     raster::Bitmap& window = site_.window();
-    raster::copy(window, picture_.showLayer());
-    site_.invalidate(picture_.showLayer().rect());
+    const raster::Bitmap& shown = picture_.showLayer();
+    // A flat line that moved the picture up or down by a row: the window moves alike and takes
+    // the new row, and the host is told of the move, so that one row is shown anew.
+    const int dy = state_.chartType() != nb2D         ? 0
+                   : state_.chartDirection() == nbT2B ? 1
+                   : state_.chartDirection() == nbB2T ? -1
+                                                      : 0;
+    if (windowShowsPicture_ && dy != 0 && window.width() == shown.width() &&
+        window.height() == shown.height()) {
+        raster::scroll(window, 0, dy);
+        const int row = dy > 0 ? 0 : shown.height() - 1;
+        const raster::Rect line{0, row, shown.width(), row + 1};
+        raster::copy(window, 0, row, shown, line);
+        site_.scroll(shown.rect(), 0, dy);
+        site_.invalidate(line);
+    } else {
+        raster::copy(window, shown);
+        site_.invalidate(shown.rect());
+    }
+    windowShowsPicture_ = true;
 }
 
 void NimbrelControl::clearPicture() {
@@ -194,6 +212,8 @@ void NimbrelControl::clearPicture() {
     if (window.isNull())
         return;
     window.fill(background);
+    windowShowsPicture_ =
+        window.width() == picture_.width() && window.height() == picture_.height();
     site_.invalidate(window.rect());
 }
 
@@ -270,6 +290,7 @@ void NimbrelControl::invertCrossHair(raster::Point at) {
     raster::Painter painter(window);
     painter.invertLine(lines.rowFrom.x, lines.rowFrom.y, lines.rowTo.x, lines.rowTo.y);
     painter.invertLine(lines.trackFrom.x, lines.trackFrom.y, lines.trackTo.x, lines.trackTo.y);
+    windowShowsPicture_ = false;
     site_.invalidate(window.rect());
 }
 

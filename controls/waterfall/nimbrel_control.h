@@ -51,6 +51,8 @@ class NimbrelControl : public automation::Control {
     WaterfallPicture picture_;
     bool modified_ = false;
     bool dragging_ = false;
+    // Whether the window holds the show layer's picture exactly, so that a line can move it.
+    bool windowShowsPicture_ = false;
     raster::Point mousePos_;
 };
 

@@ -59,6 +59,14 @@ class Site {
     virtual raster::Bitmap& window() = 0;
     // Part of the window changed and must be shown.
     virtual void invalidate(const raster::Rect& rect) = 0;
+    // The pixels inside `rect` moved by dx, dy in the window, which already holds the moved
+    // picture: a host that shows a copy may move its copy alike rather than show the part again.
+    // What the move uncovered is invalidated separately.
+    virtual void scroll(const raster::Rect& rect, int dx, int dy) {
+        (void)dx;
+        (void)dy;
+        invalidate(rect);
+    }
     // The control asks to be resized (client pixels); the site answers with Control::onSize.
     virtual void requestResize(int width, int height) = 0;
     // Mouse capture while a button is held.

@@ -76,12 +76,18 @@ TEST_F(CursorReadout, ReadsTheSampleRateOfTheCaptureBeforeTheFirstPass) {
     EXPECT_EQ(readout(), "7,012,000 Hz  -50.00 dB");
 }
 
-TEST_F(CursorReadout, AChartWiderThanTheTraceReadsItsLastPoint) {
-    chart.put(Xmax, Variant::fromI4(600));
+// A grown window's chart: each of the trace's points covers the columns it spans.
+TEST_F(CursorReadout, AWiderChartReadsThePointUnderTheColumn) {
     panel->setCaptionOf("Label15", "7,000,000");
     st().SampleRate = 48000;
-    crossHair(590);
+    chart.put(Xmax, Variant::fromI4(600));
+    crossHair(590);  // point 503
+    EXPECT_EQ(readout(), "7,023,578 Hz  -1.75 dB");
+    chart.put(Xmax, Variant::fromI4(1024));
+    crossHair(1023);  // point 511
     EXPECT_EQ(readout(), "7,023,953 Hz  -0.19 dB");
+    crossHair(3);  // point 1
+    EXPECT_EQ(readout(), "7,000,047 Hz  -99.80 dB");
 }
 
 TEST_F(CursorReadout, AFailingChartEndsTheHandlerWithAReport) {

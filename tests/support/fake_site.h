@@ -17,6 +17,11 @@ public:
         automation::DispId id;
         std::vector<automation::Variant> args;
     };
+    struct Scroll {
+        raster::Rect rect;
+        int dx;
+        int dy;
+    };
     struct Message {
         std::string text;
         std::string title;
@@ -30,6 +35,9 @@ public:
 
     raster::Bitmap& window() override { return window_; }
     void invalidate(const raster::Rect& rect) override { invalidated.push_back(rect); }
+    void scroll(const raster::Rect& rect, int dx, int dy) override {
+        scrolls.push_back({rect, dx, dy});
+    }
     void requestResize(int width, int height) override { resize(width, height); }
     void setCapture(bool captured) override { this->captured = captured; }
     void fireEvent(automation::DispId id, std::span<const automation::Variant> args) override {
@@ -52,6 +60,7 @@ public:
 
     raster::Bitmap window_;
     std::vector<raster::Rect> invalidated;
+    std::vector<Scroll> scrolls;
     std::vector<Event> events;
     std::vector<Message> messages;
     std::vector<automation::AboutBoxInfo> aboutBoxes;

@@ -1,5 +1,6 @@
 #include "ui/main_window_view.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,7 +28,9 @@
 #include "core/main_panel.h"
 #include "support/app_fakes.h"
 #include "ui/dds_clock_dialog.h"
+#include "ui/program_settings.h"
 #include "ui/shown_window.h"
+#include "ui/window_place.h"
 
 namespace {
 
@@ -238,9 +242,15 @@ class MainWindowViewTest : public QObject {
             });
         QWidget* chart = &w.view.chart();
 
+        // The plain wheel chooses the span; with Ctrl it reaches the chart.
         QWheelEvent wheel(QPointF(100, 100), chart->mapToGlobal(QPointF(100, 100)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(chart, &wheel);
+        QCOMPARE(events.size(), size_t{0});
+        QWheelEvent ctrlWheel(QPointF(100, 100), chart->mapToGlobal(QPointF(100, 100)), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                              false);
+        QCoreApplication::sendEvent(chart, &ctrlWheel);
         QCOMPARE(events.size(), size_t{1});
         QCOMPARE(events[0].first, velmora::dispid::chart::ChartChanged);
         QVERIFY(events[0].second[1] - events[0].second[0] < 32767);
@@ -255,6 +265,71 @@ class MainWindowViewTest : public QObject {
         QCOMPARE(events[0].first, velmora::dispid::chart::CrossHair);
         QCOMPARE(events[0].second, std::vector<int>{37});
         QCOMPARE(events[1].second, std::vector<int>{300});
+    }
+
+    // The room beyond the first size goes to the chart (wider and taller, with the frequency
+    // axis under it) and the waterfall (wider); back at the first size all is as it was, and a
+    // smaller window scrolls.
+    void displaysTakeTheRoomOfALargerWindow() {
+        Window& w = *window;
+        const QSize first = w.view.size();
+        const auto& scale = *w.view.findChild<QWidget*>(QStringLiteral("dBScale"));
+        const int scaleMargins = scale.height() - 261;
+        w.view.resize(first + QSize(400, 300));
+        QTRY_COMPARE(w.view.chart().width(), 512 + 400);
+        const auto& axis = *w.view.findChild<QWidget*>(QStringLiteral("frequencyAxis"));
+        QVERIFY(axis.isVisible());
+        QCOMPARE(w.view.chart().height(), 261 + 300 - axis.height());
+        QCOMPARE(w.view.waterfall().size(), QSize(912, 177));
+        QCOMPARE(w.controls.Corvane1().window().width(), 912);
+        // The dB scale beside the chart grows with it.
+        QTRY_COMPARE(scale.height() - w.view.chart().height(), scaleMargins);
+
+        w.view.resize(first);
+        QTRY_COMPARE(w.view.chart().size(), QSize(512, 261));
+        QVERIFY(!axis.isVisible());
+        QCOMPARE(w.view.waterfall().size(), QSize(512, 177));
+
+        w.view.resize(first - QSize(300, 200));
+        QTest::qWait(50);
+        QCOMPARE(w.view.chart().size(), QSize(512, 261));
+        auto* area = qobject_cast<QAbstractScrollArea*>(w.view.centralWidget());
+        QVERIFY(area != nullptr);
+        QVERIFY(area->horizontalScrollBar()->isVisible());
+        QVERIFY(area->verticalScrollBar()->isVisible());
+    }
+
+    // The window's keys act unless a text box has the focus: there the key is the text box's.
+    void keysActUnlessATextBoxHasTheFocus() {
+        Window& w = *window;
+        w.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.view));
+        auto* start = w.widget<QPushButton>("btnStart");
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_H);
+        QCOMPARE(w.panel->value("chkMaxHold"), 1);
+        auto* lo = w.widget<QLineEdit>("Text2");
+        lo->setFocus();
+        lo->clear();
+        QTest::keyClick(lo, Qt::Key_H);
+        QCOMPARE(w.panel->value("chkMaxHold"), 1);
+        QCOMPARE(lo->text(), QStringLiteral("h"));
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_H);
+        QCOMPARE(w.panel->value("chkMaxHold"), 0);
+    }
+
+    // The size and place go to the settings file and come back from it.
+    void windowKeepsItsPlace() {
+        QTemporaryDir dir;
+        velmora::ui::ProgramSettings settings(std::filesystem::path(dir.path().toStdString()) /
+                                              "velmora.conf");
+        window->view.setGeometry(30, 40, 700, 500);
+        QVERIFY(velmora::ui::keepWindowPlace(window->view, settings));
+        window = std::make_unique<Window>();
+        QVERIFY(window->view.size() != QSize(700, 500));
+        velmora::ui::restoreWindowPlace(window->view, settings);
+        QCOMPARE(window->view.geometry(), QRect(30, 40, 700, 500));
     }
 
     void propertyPageAndClipboard() {
