@@ -167,8 +167,9 @@ bool MainWindowView::chartGesture(const automation::MouseEvent& event) {
         perform("Centre", [this, hz] { gestures_.centreOn(*hz); });
         return false;
     }
+    // The plain wheel stays the chart's own vertical scale; the span takes the wheel with Ctrl.
     if (event.action == automation::MouseAction::Wheel &&
-        !(event.modifiers & automation::ControlModifier)) {
+        (event.modifiers & automation::ControlModifier)) {
         if (hz) {
             const double fraction = std::clamp(double(event.x) / width, 0.0, 1.0);
             perform("Zoom", [this, &event, hz, fraction] {

@@ -37,8 +37,8 @@ const char* WindowGestures::helpText() {
            "Mouse:\n"
            "  double click on the chart or the waterfall (24, 48, 96 KHz spans)\tthat frequency to "
            "the middle\n"
-           "  wheel over the chart (24, 48, 96 KHz spans)\tnarrower / wider span around the "
-           "pointer; with Ctrl the chart's own scale\n";
+           "  Ctrl + wheel over the chart (24, 48, 96 KHz spans)\tnarrower / wider span around "
+           "the pointer; the wheel alone keeps the chart's own scale\n";
 }
 
 void WindowGestures::key(Key key) {

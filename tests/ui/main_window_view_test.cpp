@@ -242,15 +242,16 @@ class MainWindowViewTest : public QObject {
             });
         QWidget* chart = &w.view.chart();
 
-        // The plain wheel chooses the span; with Ctrl it reaches the chart.
-        QWheelEvent wheel(QPointF(100, 100), chart->mapToGlobal(QPointF(100, 100)), QPoint(),
-                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(chart, &wheel);
-        QCOMPARE(events.size(), size_t{0});
+        // With Ctrl the wheel chooses the span and the chart never sees it; alone it reaches
+        // the chart.
         QWheelEvent ctrlWheel(QPointF(100, 100), chart->mapToGlobal(QPointF(100, 100)), QPoint(),
                               QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                               false);
         QCoreApplication::sendEvent(chart, &ctrlWheel);
+        QCOMPARE(events.size(), size_t{0});
+        QWheelEvent wheel(QPointF(100, 100), chart->mapToGlobal(QPointF(100, 100)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chart, &wheel);
         QCOMPARE(events.size(), size_t{1});
         QCOMPARE(events[0].first, velmora::dispid::chart::ChartChanged);
         QVERIFY(events[0].second[1] - events[0].second[0] < 32767);

@@ -189,14 +189,14 @@ def main():
         centred = max(range(512), key=lambda i: levels[i])
         check(abs(centred - 256) <= 3, f"the carrier is in the middle of the chart (point {centred})")
 
-        # The wheel: one notch towards the user widens the span around the pointer.
+        # Ctrl and the wheel: one notch towards the user widens the span around the pointer.
         lo = remote.lo()
-        xdotool("mousemove", x0 + chart_width // 2, y, "click", 5)
+        xdotool("mousemove", x0 + chart_width // 2, y, "keydown", "ctrl", "click", 5, "keyup", "ctrl")
         check(wait_for(lambda: remote.ask("\\velmora_get_span").strip() == "48 KHz"),
               "the wheel chooses the wider span")
         check(abs(remote.lo() - (lo - 12000)) <= 2 * 24000 / chart_width,
               "the frequency under the pointer stays under it")
-        xdotool("click", 4)
+        xdotool("keydown", "ctrl", "click", 4, "keyup", "ctrl")
         check(wait_for(lambda: remote.ask("\\velmora_get_span").strip() == "24 KHz"),
               "the wheel away from the user chooses the narrower span")
         check(abs(remote.lo() - lo) <= 2 * 24000 / chart_width, "and comes back to the same LO")
