@@ -98,7 +98,7 @@ void WindowGestures::centreOn(double hz) {
     const std::optional<double> lo = readLo(logic_.panel());
     if (index < 0 || span(kSpanOrder[index]).isWide() || !range || !lo)
         return;
-    logic_.oscillator().tune(std::round(*lo + hz - (range->startHz + range->endHz) / 2));
+    logic_.oscillator().tuneTo(std::round(*lo + hz - (range->startHz + range->endHz) / 2));
 }
 
 void WindowGestures::zoom(int steps, double hz, double fraction) {
@@ -112,7 +112,7 @@ void WindowGestures::zoom(int steps, double hz, double fraction) {
     if (from.isWide() || to.isWide())
         return;
     const double width = (range->endHz - range->startHz) * to.rateFactor / from.rateFactor;
-    logic_.oscillator().tune(std::round(hz - fraction * width));
+    logic_.oscillator().tuneTo(std::round(hz - fraction * width));
     logic_.sweep().selectSpan(to);
 }
 
