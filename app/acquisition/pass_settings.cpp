@@ -1,7 +1,6 @@
 #include "acquisition/pass_settings.h"
 
 #include "core/control_names.h"
-#include "core/lo_text.h"
 
 namespace velmora {
 
@@ -24,7 +23,6 @@ PassSettings readPassSettings(const PanelModel& panel, const StateRecord& st) {
     settings.plan = planChoiceOf(panel);
     settings.averaging = averagingOf(panel);
     settings.fft2 = panel.value(names::fft2) == 1;
-    settings.loHz = readLo(panel);
     settings.dBscale = st.dBscale;
     return settings;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "core/capture_plan.h"
 #include "core/panel_model.h"
 #include "core/state_record.h"
@@ -18,8 +16,6 @@ struct PassSettings {
     FftAverage averaging = FftAverage::None;
     // The 24 KHz span through the general transform (FFT2).
     bool fft2 = false;
-    // The LO box's frequency as the pass starts; none when it holds no number.
-    std::optional<double> loHz;
     // Display units a dB.
     float dBscale = 0;
 

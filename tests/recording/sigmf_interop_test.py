@@ -102,7 +102,7 @@ def strongest_bin(buffer):
 
 
 def write_foreign(folder, name, datatype, rate, samples, frequency):
-    """A recording as another tool writes it, by the specification."""
+    """A recording as another tool writes it, by the SigMF rules."""
     samples.tofile(os.path.join(folder, name + ".sigmf-data"))
     meta = {
         "global": {"core:datatype": datatype, "core:sample_rate": float(rate),
