@@ -11,21 +11,31 @@
 
 namespace velmora {
 
-std::optional<double> Display::columnOffsetHz(int32_t x) const {
-    const int32_t rate = st.captureRate();
+const SpanInfo* Display::selectedSpan() const {
     for (const SpanInfo& span : spans()) {
-        if (!panel_.isSelected(span.option))
-            continue;
-        // A narrow span: 1, 2 or 4 times the sample rate over the 1024-point transform.
-        if (!span.isWide())
-            return static_cast<double>(span.rateFactor * x * rate) / 1024;
-        // The sweep's readout factors (23953 and 11953.1, not 24000 and 12000); whole ones as
-        // 32-bit integer products.
-        if (span.readoutHzPerPoint == std::floor(span.readoutHzPerPoint))
-            return static_cast<double>(x * static_cast<int32_t>(span.readoutHzPerPoint));
-        return x * span.readoutHzPerPoint;
+        if (panel_.isSelected(span.option))
+            return &span;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+// The trace shown carries its span: a span chosen since, whose trace has not come yet, does not
+// move the markers on the trace on the chart.
+const SpanInfo* Display::shownSpan() const {
+    return st.Shown.span != nullptr ? st.Shown.span : selectedSpan();
+}
+
+std::optional<double> Display::columnOffsetHz(const SpanInfo* span, int32_t x) const {
+    if (span == nullptr)
+        return std::nullopt;
+    // A narrow span: 1, 2 or 4 times the sample rate over the 1024-point transform.
+    if (!span->isWide())
+        return static_cast<double>(span->rateFactor * x * st.captureRate()) / 1024;
+    // The sweep's readout factors (23953 and 11953.1, not 24000 and 12000); whole ones as
+    // 32-bit integer products.
+    if (span->readoutHzPerPoint == std::floor(span->readoutHzPerPoint))
+        return static_cast<double>(x * static_cast<int32_t>(span->readoutHzPerPoint));
+    return x * span->readoutHzPerPoint;
 }
 
 void Display::Corvane1_CrossHair(int32_t Offset) {
@@ -38,7 +48,7 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     // The trace has 512 points; a chart of another width reads the point under the column.
     x = pointOfColumn(x, chart.get(dispid::chart::Xmax).toI4(), Trace::kPoints);
 
-    const std::optional<double> offsetHz = columnOffsetHz(x);
+    const std::optional<double> offsetHz = columnOffsetHz(selectedSpan(), x);
     if (!offsetHz)
         return;
     cursorColumn_ = x;

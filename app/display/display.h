@@ -106,9 +106,15 @@ class Display : public TraceSink {
     void redrawUnlessRunning();
     void writeChart(int16_t channel, std::optional<int32_t> mask, automation::SafeArray data);
 
-    std::optional<double> columnOffsetHz(int32_t x) const;
-    // The start frequency of the trace shown (the Start label; for a narrow span the LO text,
-    // as the label follows the trace), and the trace column of a frequency, or nullopt.
+    // The span selected, and the span of the trace shown (before the first trace, the one
+    // selected). The cursor readout reads the selected span and the Start label; the markers
+    // and the holds the trace shown.
+    const SpanInfo* selectedSpan() const;
+    const SpanInfo* shownSpan() const;
+    // The hertz from the trace's first point to column x in `span`.
+    std::optional<double> columnOffsetHz(const SpanInfo* span, int32_t x) const;
+    // The start frequency of the trace shown (before the first trace, the Start label; for a
+    // narrow span the LO text), and the trace column of a frequency, or nullopt.
     double traceStartHz() const;
     std::optional<int> columnOf(double hz) const;
     std::optional<double> frequencyOfColumn(int column) const;

@@ -37,14 +37,14 @@ std::string hertzAndDecibels(double hz, double dB) {
 }  // namespace
 
 std::optional<double> Display::frequencyOfColumn(int column) const {
-    const std::optional<double> offset = columnOffsetHz(column);
+    const std::optional<double> offset = columnOffsetHz(shownSpan(), column);
     if (!offset)
         return std::nullopt;
     return traceStartHz() + *offset;
 }
 
 std::optional<int> Display::columnOf(double hz) const {
-    const std::optional<double> perColumn = columnOffsetHz(1);
+    const std::optional<double> perColumn = columnOffsetHz(shownSpan(), 1);
     if (!perColumn || *perColumn <= 0)
         return std::nullopt;
     const long column = std::lround((hz - traceStartHz()) / *perColumn);

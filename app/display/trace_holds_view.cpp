@@ -51,9 +51,11 @@ bool Display::holdsShown() const {
     return panel_.value(names::chkMaxHold) == 1 || panel_.value(names::chkMinHold) == 1;
 }
 
-// The start of the trace shown: for a wide span the Start label, for a narrow one the LO text,
-// as the label follows the trace.
 double Display::traceStartHz() const {
+    if (st.Shown.span != nullptr)
+        return st.Shown.startHz;
+    // No trace yet: for a wide span the Start label, for a narrow one the LO text, as the label
+    // follows the trace.
     const SpanInfo* span = spanOfState(st.CalState);
     if (span != nullptr && span->isWide())
         return readStartLabel(panel_);
@@ -62,8 +64,9 @@ double Display::traceStartHz() const {
 
 void Display::traceArrived() {
     if (holdsShown()) {
-        const std::string key = panel_.selectedInGroup(panel_.control(names::Option6).group) + "@" +
-                                numtext::grouped(traceStartHz());
+        const SpanInfo* span = shownSpan();
+        const std::string key =
+            (span ? span->option : std::string()) + "@" + numtext::grouped(traceStartHz());
         if (key != holdKey_) {
             holds_.restart();
             holdKey_ = key;

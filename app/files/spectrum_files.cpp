@@ -53,10 +53,16 @@ void Files::menuLoadFile_Click() {
 }
 
 void Files::SaveFile1(const std::string& path) {
-    const SpanInfo* span = spanOfOption(panel_.selectedInGroup(names::Frame1));
+    // The file describes the trace shown, made in its own span from its own start, whatever
+    // span was chosen since; before the first trace, the selected span from the Start label.
+    const SpanInfo* span = st.Shown.span;
+    double startHz = st.Shown.startHz;
+    if (span == nullptr) {
+        span = spanOfOption(panel_.selectedInGroup(names::Frame1));
+        startHz = readStartLabel(panel_);
+    }
     if (!span)
         throw std::logic_error("no span is selected");
-    const double startHz = readStartLabel(panel_);
     const std::string content = files::spectrumCsv(*span, startHz, st.Shown.levels, st.dBscale);
     if (auto error = files::writeFileReplacing(path, content))
         warn("Cannot save " + path + ": " + *error + ".");

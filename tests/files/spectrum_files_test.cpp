@@ -45,6 +45,26 @@ TEST_F(FilesTest, RoundTripOnEverySpan) {
     EXPECT_TRUE(saver.host.messages.empty()) << saver.host.messages[0].text;
 }
 
+// The file describes the trace shown: choosing another span or typing another LO after it came,
+// before a trace of the new choice, does not change its rows.
+TEST_F(FilesTest, ASpanChosenAfterTheTraceKeepsTheTracesFrequencies) {
+    Window saver(folder_ / "saver");
+    saver.panel->select("Option8");
+    saver.panel->setCaptionOf("Label15", "7,000,000");
+    fillTrace(saver.st(), 3);
+    saver.save(folder_ / "first.csv");
+
+    Window w(folder_ / "w");
+    w.load(folder_ / "first.csv");
+    w.panel->click("Option6");
+    w.panel->setText("Text2", "14,100,000");
+    w.panel->setCaptionOf("Label15", "14,100,000");
+    w.save(folder_ / "second.csv");
+    EXPECT_EQ(contentOf(folder_ / "second.csv"), contentOf(folder_ / "first.csv"));
+
+    EXPECT_TRUE(w.host.messages.empty()) << w.host.messages[0].text;
+}
+
 // A start frequency of more than seven digits is kept to seven in the file.
 TEST_F(FilesTest, TheLabelsShowTheFirstAndTheLastRow) {
     Window saver(folder_ / "saver");
