@@ -20,11 +20,11 @@
 #include "logging/heatmap.h"
 #include "logging/log_file.h"
 #include "logging/replay_coverage.h"
-#include "logging/replay_session.h"
-#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "numtext/numtext.h"
 #include "raster/png_file.h"
+#include "receivers/replay_session.h"
+#include "receivers/sdr_session.h"
 #include "sim/simulation.h"
 #include "text/excerpt.h"
 
@@ -115,15 +115,15 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
                                                                          : options.audioDevice] {
         return audio::makeAlsaSoundInput(device);
     };
-    std::optional<SdrSession> sdr;
-    std::optional<ReplaySession> replay;
+    std::optional<receivers::SdrSession> sdr;
+    std::optional<receivers::ReplaySession> replay;
     if (!options.replay.empty()) {
         try {
             replay.emplace(options.replay);
         } catch (const recording::RecordingError& e) {
             return usageError(e.what());
         }
-        hardware = ReplaySession::kHardware;
+        hardware = receivers::ReplaySession::kHardware;
         // Nobody watches a log: the recording plays as fast as it is read.
         soundInput = replay->soundInput(false);
     } else if (!options.soapy.empty()) {
@@ -132,7 +132,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         } catch (const soapy::DeviceError& e) {
             return usageError(e.what());
         }
-        hardware = SdrSession::kHardware;
+        hardware = receivers::SdrSession::kHardware;
         soundInput = sdr->soundInput();
     } else if (options.demo) {
         try {
@@ -170,7 +170,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         });
     }
     instrument->recording().setReceiver(
-        receiverDescription(options.demo, options.soapy, options.replay));
+        receivers::receiverDescription(options.demo, options.soapy, options.replay));
     if (!options.record.empty() && !instrument->recording().start(options.record, reason))
         return usageError("cannot record " + options.record + ": " + reason);
     instrument->startUp();

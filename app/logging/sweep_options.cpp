@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "logging/frequency_text.h"
-#include "logging/sdr_session.h"
+#include "receivers/sdr_session.h"
 #include "text/excerpt.h"
 
 namespace velmora::logging {
@@ -77,9 +77,9 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             if (options.soapy.empty())
                 throw SweepOptionError("--soapy needs SoapySDR device arguments");
         } else if (option == "--settle") {
-            options.settle = parseSettle(value());
+            options.settle = receivers::parseSettle(value());
             if (!options.settle)
-                throw SweepOptionError(kSettleRule);
+                throw SweepOptionError(receivers::kSettleRule);
         } else if (option == "--audio-device") {
             options.audioDevice = value();
         } else if (option == "--replay" || option == "--record") {
@@ -139,8 +139,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
     if (const std::string conflict =
-            receiverOptionsConflict(options.demo, options.soapy, options.replay,
-                                    options.settle.has_value(), options.audioDevice);
+            receivers::receiverOptionsConflict(options.demo, options.soapy, options.replay,
+                                               options.settle.has_value(), options.audioDevice);
         !conflict.empty())
         throw SweepOptionError(conflict);
     return options;

@@ -18,9 +18,9 @@
 #include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
-#include "logging/replay_session.h"
-#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
+#include "receivers/replay_session.h"
+#include "receivers/sdr_session.h"
 #include "sim/simulation.h"
 #include "ui/demo.h"
 #include "ui/devices_command.h"
@@ -108,7 +108,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     }
 
     // The SDR is looked for before any window opens, so that a wrong argument ends here.
-    std::optional<logging::SdrSession> sdr;
+    std::optional<receivers::SdrSession> sdr;
     if (!options.soapy.empty()) {
         try {
             sdr.emplace(options.soapy, options.settle);
@@ -118,7 +118,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         }
     }
     // So is a recording that cannot be replayed.
-    std::optional<logging::ReplaySession> replay;
+    std::optional<receivers::ReplaySession> replay;
     if (!options.replay.empty()) {
         try {
             replay.emplace(options.replay);
@@ -150,10 +150,10 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         hardware = sim::kTransportName;
         soundInput = [] { return sim::makeSoundInput(); };
     } else if (sdr) {
-        hardware = logging::SdrSession::kHardware;
+        hardware = receivers::SdrSession::kHardware;
         soundInput = sdr->soundInput();
     } else if (replay) {
-        hardware = logging::ReplaySession::kHardware;
+        hardware = receivers::ReplaySession::kHardware;
         soundInput = replay->soundInput(paced);
     }
 
@@ -225,7 +225,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         });
     }
     logic.recording().setReceiver(
-        logging::receiverDescription(options.demo, options.soapy, options.replay));
+        receivers::receiverDescription(options.demo, options.soapy, options.replay));
     std::string recordError;
     if (!options.record.empty() && !logic.recording().start(options.record, recordError)) {
         std::cerr << "velmora: cannot record " << options.record << ": " << recordError << '\n';

@@ -1,11 +1,11 @@
-#include "logging/sdr_session.h"
+#include "receivers/sdr_session.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "core/window_context.h"
 
-namespace velmora::logging {
+namespace velmora::receivers {
 
 std::optional<std::chrono::microseconds> parseSettle(std::string_view text) {
     double ms = -1;
@@ -79,4 +79,4 @@ void SdrSession::detach() {
     }
 }
 
-}  // namespace velmora::logging
+}  // namespace velmora::receivers

@@ -10,7 +10,7 @@
 #include "instrument/instrument.h"
 #include "soapy/soapy.h"
 
-namespace velmora::logging {
+namespace velmora::receivers {
 
 // The value of `--settle MS`, milliseconds from 0 to 10000 (fractions allowed); nullopt for a
 // text that is not one, which kSettleRule then explains.
@@ -54,4 +54,4 @@ class SdrSession {
     void detach();
 };
 
-}  // namespace velmora::logging
+}  // namespace velmora::receivers
