@@ -169,8 +169,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
             std::cerr << "velmora sweep: " << text << '\n';
         });
     }
-    instrument->recording().setReceiver(
-        receivers::receiverDescription(options.demo, options.soapy, options.replay));
+    instrument->recording().setReceiver(receivers::receiverDescription(options));
     if (!options.record.empty() && !instrument->recording().start(options.record, reason))
         return usageError("cannot record " + options.record + ": " + reason);
     instrument->startUp();

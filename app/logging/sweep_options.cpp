@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "logging/frequency_text.h"
-#include "receivers/sdr_session.h"
 #include "text/excerpt.h"
 
 namespace velmora::logging {
@@ -138,10 +137,7 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--count and --duration exclude each other");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
-    if (const std::string conflict =
-            receivers::receiverOptionsConflict(options.demo, options.soapy, options.replay,
-                                               options.settle.has_value(), options.audioDevice);
-        !conflict.empty())
+    if (const std::string conflict = receivers::receiverOptionsConflict(options); !conflict.empty())
         throw SweepOptionError(conflict);
     return options;
 }

@@ -1,6 +1,6 @@
 #include "receivers/replay_session.h"
 
-#include "receivers/sdr_session.h"
+#include "receivers/instrument_reference.h"
 
 namespace velmora::receivers {
 

@@ -224,8 +224,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
             view.statusBar()->showMessage(QString::fromStdString(text));
         });
     }
-    logic.recording().setReceiver(
-        receivers::receiverDescription(options.demo, options.soapy, options.replay));
+    logic.recording().setReceiver(receivers::receiverDescription(options));
     std::string recordError;
     if (!options.record.empty() && !logic.recording().start(options.record, recordError)) {
         std::cerr << "velmora: cannot record " << options.record << ": " << recordError << '\n';

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "receivers/sdr_session.h"
 #include "text/excerpt.h"
 #include "ui/remote_service.h"
 
@@ -90,10 +89,7 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             "or --replay");
     if (sceneGiven && !options.demo)
         throw OptionError("--scene describes the simulated receiver: use it with --demo");
-    if (const std::string conflict =
-            receivers::receiverOptionsConflict(options.demo, options.soapy, options.replay,
-                                               options.settle.has_value(), options.audioDevice);
-        !conflict.empty())
+    if (const std::string conflict = receivers::receiverOptionsConflict(options); !conflict.empty())
         throw OptionError(conflict);
     return options;
 }
