@@ -10,22 +10,18 @@
 #include <iostream>
 #include <memory>
 
-#include "audio/alsa_sound_input.h"
 #include "automation/loader.h"
 #include "core/control_names.h"
 #include "core/program_folders.h"
-#include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
 #include "logging/heatmap.h"
 #include "logging/log_file.h"
 #include "logging/replay_coverage.h"
-#include "logging/replay_session.h"
-#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
 #include "numtext/numtext.h"
 #include "raster/png_file.h"
-#include "sim/simulation.h"
+#include "receivers/receiver_choice.h"
 #include "text/excerpt.h"
 
 namespace velmora::logging {
@@ -110,41 +106,11 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     if (!options.png.empty() && !canCreate(options.png, reason))
         return usageError("cannot write " + options.png + ": " + reason);
 
-    std::string hardware(hid::kHidTransport);
-    SoundInputFactory soundInput = [device = options.audioDevice.empty() ? "default"
-                                                                         : options.audioDevice] {
-        return audio::makeAlsaSoundInput(device);
-    };
-    std::optional<SdrSession> sdr;
-    std::optional<ReplaySession> replay;
-    if (!options.replay.empty()) {
-        try {
-            replay.emplace(options.replay);
-        } catch (const recording::RecordingError& e) {
-            return usageError(e.what());
-        }
-        hardware = ReplaySession::kHardware;
-        // Nobody watches a log: the recording plays as fast as it is read.
-        soundInput = replay->soundInput(false);
-    } else if (!options.soapy.empty()) {
-        try {
-            sdr.emplace(options.soapy, options.settle);
-        } catch (const soapy::DeviceError& e) {
-            return usageError(e.what());
-        }
-        hardware = SdrSession::kHardware;
-        soundInput = sdr->soundInput();
-    } else if (options.demo) {
-        try {
-            // Nobody watches a log made on the simulated receiver: it runs as fast as it can.
-            sim::startSimulation(
-                options.sceneFile.empty() ? sim::defaultScene() : sim::loadScene(options.sceneFile),
-                false);
-        } catch (const sim::SceneError& e) {
-            return usageError(e.what());
-        }
-        hardware = sim::kTransportName;
-        soundInput = [] { return sim::makeSoundInput(); };
+    std::optional<receivers::ReceiverChoice> receiver;
+    try {
+        receiver.emplace(options);
+    } catch (const receivers::ReceiverError& e) {
+        return usageError(e.what());
     }
 
     LoggingHost host;
@@ -154,23 +120,19 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         InstrumentSetup setup;
         setup.programFolder = folders.settings;
         setup.controlsFolder = folders.controls;
-        setup.soundInput = std::move(soundInput);
-        setup.hardware = hardware;
+        // Nobody watches a log: the simulated receiver and the replay run as fast as they can.
+        setup.soundInput = receiver->start(false);
+        setup.hardware = receiver->hardware();
         setup.startUp = false;
         instrument = std::make_unique<Instrument>(host, std::move(setup));
     } catch (const automation::LoadError& e) {
         std::cerr << "velmora sweep: the controls could not be loaded: " << e.what() << '\n';
         return kExitFault;
     }
-    if (sdr)
-        sdr->attach(*instrument, host);
-    if (replay) {
-        replay->attach(*instrument, [](const std::string& text) {
-            std::cerr << "velmora sweep: " << text << '\n';
-        });
-    }
-    instrument->recording().setReceiver(
-        receiverDescription(options.demo, options.soapy, options.replay));
+    receiver->attach(*instrument, host, [](const std::string& text) {
+        std::cerr << "velmora sweep: " << text << '\n';
+    });
+    instrument->recording().setReceiver(receiver->description());
     if (!options.record.empty() && !instrument->recording().start(options.record, reason))
         return usageError("cannot record " + options.record + ": " + reason);
     instrument->startUp();
@@ -199,7 +161,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
                           " Hz, above the DDS clock of " + std::to_string(std::lround(clock)) +
                           " Hz");
     }
-    if (replay) {
+    if (const receivers::ReplaySession* replay = receiver->replay()) {
         if (const std::optional<std::string> why =
                 replayShortfall(plan, replay->recordedLos(), instrument->panel(), options.replay))
             return usageError(*why);

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "logging/frequency_text.h"
-#include "logging/sdr_session.h"
 #include "text/excerpt.h"
 
 namespace velmora::logging {
@@ -77,9 +76,9 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             if (options.soapy.empty())
                 throw SweepOptionError("--soapy needs SoapySDR device arguments");
         } else if (option == "--settle") {
-            options.settle = parseSettle(value());
+            options.settle = receivers::parseSettle(value());
             if (!options.settle)
-                throw SweepOptionError(kSettleRule);
+                throw SweepOptionError(receivers::kSettleRule);
         } else if (option == "--audio-device") {
             options.audioDevice = value();
         } else if (option == "--replay" || option == "--record") {
@@ -138,10 +137,7 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--count and --duration exclude each other");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
-    if (const std::string conflict =
-            receiverOptionsConflict(options.demo, options.soapy, options.replay,
-                                    options.settle.has_value(), options.audioDevice);
-        !conflict.empty())
+    if (const std::string conflict = receivers::receiverOptionsConflict(options); !conflict.empty())
         throw SweepOptionError(conflict);
     return options;
 }

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "receivers/receiver_options.h"
+
 namespace velmora::logging {
 
 // What `velmora sweep` is asked to do.
-struct SweepOptions {
-    bool demo = false;
-    std::string sceneFile;
-    std::string soapy;  // SoapySDR device arguments: an SDR as the receiver
-    std::optional<std::chrono::microseconds> settle;
-    std::string audioDevice;  // the ALSA capture PCM; empty: "default"
-    std::string replay;       // a SigMF recording as the receiver
-    std::string record;       // where the I/Q is recorded; empty: nowhere
+struct SweepOptions : receivers::ReceiverOptions {
+    std::string record;  // where the I/Q is recorded; empty: nowhere
     double lowHz = 0;
     double highHz = 0;
     // A wide span by its caption, blanks and case aside; empty: the narrowest span whose sweep

@@ -15,13 +15,11 @@
 #include "core/main_panel.h"
 #include "core/program_folders.h"
 #include "hid/board_finder.h"
-#include "hid/transport_factory.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
-#include "logging/replay_session.h"
-#include "logging/sdr_session.h"
 #include "logging/sweep_options.h"
-#include "sim/simulation.h"
+#include "receivers/receiver_choice.h"
+#include "sim/scene.h"
 #include "ui/demo.h"
 #include "ui/devices_command.h"
 #include "ui/library_messages.h"
@@ -42,12 +40,6 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-std::optional<sim::Scene> sceneOf(const ProgramOptions& options) {
-    if (!options.demo)
-        return std::nullopt;
-    return options.sceneFile.empty() ? sim::defaultScene() : sim::loadScene(options.sceneFile);
-}
-
 QString picturePath(QString picture) {
     if (picture.isEmpty())
         picture = QStringLiteral("velmora-window.png");
@@ -62,7 +54,7 @@ std::optional<script::Script> givenScript(const ProgramOptions& options) {
 }
 
 // Without a display, and without a script of its own, the program runs the demo script.
-script::Script headlessScript(const std::optional<sim::Scene>& scene, QString picture) {
+script::Script headlessScript(const sim::Scene* scene, QString picture) {
     std::optional<double> start;
     if (scene && !scene->signals.empty())
         start = demoStartFrequency(*scene);
@@ -93,12 +85,13 @@ std::optional<std::string> missingReceiver(const SoundInputChoice& soundCard) {
 }  // namespace
 
 int runProgram(const ProgramOptions& options, int argc, char** argv, QString picture) {
-    std::optional<sim::Scene> scene;
+    // The receiver is opened before any window, so that a wrong argument ends here.
+    std::optional<receivers::ReceiverChoice> receiver;
     std::optional<script::Script> script;
     try {
-        scene = sceneOf(options);
+        receiver.emplace(options);
         script = givenScript(options);
-    } catch (const sim::SceneError& e) {
+    } catch (const receivers::ReceiverError& e) {
         std::cerr << "velmora: " << e.what() << '\n';
         return 2;
     } catch (const script::ScriptError& e) {
@@ -107,26 +100,9 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         return script::kExitInvalid;
     }
 
-    // The SDR is looked for before any window opens, so that a wrong argument ends here.
-    std::optional<logging::SdrSession> sdr;
-    if (!options.soapy.empty()) {
-        try {
-            sdr.emplace(options.soapy, options.settle);
-        } catch (const soapy::DeviceError& e) {
-            std::cerr << "velmora: " << e.what() << '\n';
-            return 2;
-        }
-    }
-    // So is a recording that cannot be replayed.
-    std::optional<logging::ReplaySession> replay;
-    if (!options.replay.empty()) {
-        try {
-            replay.emplace(options.replay);
-        } catch (const recording::RecordingError& e) {
-            std::cerr << "velmora: " << e.what() << '\n';
-            return 2;
-        }
-    }
+    const sim::Scene* scene = receiver->scene();
+    // On the board, the window chooses the sound card's device itself (Misc > Sound Input...).
+    const bool onSoundCard = receiver->kind() == receivers::ReceiverKind::Board;
 
     if (options.headless || !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -143,20 +119,6 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
 
     const ProgramFolders folders =
         programFolders(QCoreApplication::applicationDirPath().toStdString());
-    std::string hardware(hid::kHidTransport);
-    SoundInputFactory soundInput;
-    if (scene) {
-        sim::startSimulation(*scene, paced);
-        hardware = sim::kTransportName;
-        soundInput = [] { return sim::makeSoundInput(); };
-    } else if (sdr) {
-        hardware = logging::SdrSession::kHardware;
-        soundInput = sdr->soundInput();
-    } else if (replay) {
-        hardware = logging::ReplaySession::kHardware;
-        soundInput = replay->soundInput(paced);
-    }
-
     QtHost host(!headless);
     std::unique_ptr<PanelModel> madePanel = makeMainPanel();
     PanelModel& panel = *madePanel;
@@ -166,18 +128,17 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     QtScriptPlatform scriptPlatform(host);
     script::ScriptSession session(panel, scriptPlatform, std::cout);
     WindowHost& logicHost = script || runsDemoScript ? static_cast<WindowHost&>(session) : host;
-    // The sound card's device is chosen by the window's own menu too, so its input is made
-    // from that choice when no other receiver gives one.
+    // Made after the instrument, the window's choice of sound card gives the board its input.
     std::optional<SoundInputChoice> soundCard;
     std::unique_ptr<Instrument> instrument;
     try {
         InstrumentSetup setup;
         setup.programFolder = folders.settings;
         setup.controlsFolder = folders.controls;
-        setup.soundInput = soundInput
-                               ? std::move(soundInput)
-                               : SoundInputFactory([&soundCard] { return soundCard->factory()(); });
-        setup.hardware = hardware;
+        setup.soundInput = onSoundCard
+                               ? SoundInputFactory([&soundCard] { return soundCard->factory()(); })
+                               : receiver->start(paced);
+        setup.hardware = receiver->hardware();
         setup.panel = std::move(madePanel);
         setup.startUp = false;
         instrument = std::make_unique<Instrument>(logicHost, std::move(setup));
@@ -198,8 +159,8 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
                                 return session.saveFileDialog("Sound Input", "");
                             })
                           : SoundInputChoice::Chooser(chooseInDialog),
-                      !scene && !sdr && !replay);
-    if (runsDemoScript && !scene && !sdr && !replay) {
+                      onSoundCard);
+    if (runsDemoScript && onSoundCard) {
         if (const std::optional<std::string> missing = missingReceiver(*soundCard)) {
             std::cerr << "velmora: " << *missing
                       << " (velmora devices lists the receivers; --demo runs on the simulated "
@@ -209,23 +170,14 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     }
     if (runsDemoScript)
         script = headlessScript(scene, std::move(picture));
-    if (sdr)
-        sdr->attach(logic, logicHost);
     MainWindowView view(panel, logic, *logic.loadedControls(), host);
-    if (scene)
-        view.setTitleNote(QStringLiteral("simulated receiver"));
-    else if (sdr)
-        view.setTitleNote(QString::fromStdString("SDR " + options.soapy));
-    else if (replay)
-        view.setTitleNote(QString::fromStdString("replay of " + options.replay));
-    if (replay) {
-        // Where the recording has nothing, the window's status line says so.
-        replay->attach(logic, [&view](const std::string& text) {
-            view.statusBar()->showMessage(QString::fromStdString(text));
-        });
-    }
-    logic.recording().setReceiver(
-        logging::receiverDescription(options.demo, options.soapy, options.replay));
+    if (!onSoundCard)
+        view.setTitleNote(QString::fromStdString(receiver->description()));
+    // Where a recording has nothing, the window's status line says so.
+    receiver->attach(logic, logicHost, [&view](const std::string& text) {
+        view.statusBar()->showMessage(QString::fromStdString(text));
+    });
+    logic.recording().setReceiver(receiver->description());
     std::string recordError;
     if (!options.record.empty() && !logic.recording().start(options.record, recordError)) {
         std::cerr << "velmora: cannot record " << options.record << ": " << recordError << '\n';

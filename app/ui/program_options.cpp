@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "logging/sdr_session.h"
 #include "text/excerpt.h"
 #include "ui/remote_service.h"
 
@@ -62,9 +61,9 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
         } else if (auto sdr = valueOption(args, i, "--soapy", "SoapySDR device arguments")) {
             options.soapy = *sdr;
         } else if (auto settle = valueOption(args, i, "--settle", "milliseconds")) {
-            options.settle = logging::parseSettle(*settle);
+            options.settle = receivers::parseSettle(*settle);
             if (!options.settle)
-                throw OptionError(logging::kSettleRule);
+                throw OptionError(receivers::kSettleRule);
         } else if (auto pcm = valueOption(args, i, "--audio-device", "an ALSA device name")) {
             options.audioDevice = *pcm;
         } else if (auto replay = fileOption(args, i, "--replay")) {
@@ -90,10 +89,7 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
             "or --replay");
     if (sceneGiven && !options.demo)
         throw OptionError("--scene describes the simulated receiver: use it with --demo");
-    if (const std::string conflict =
-            logging::receiverOptionsConflict(options.demo, options.soapy, options.replay,
-                                             options.settle.has_value(), options.audioDevice);
-        !conflict.empty())
+    if (const std::string conflict = receivers::receiverOptionsConflict(options); !conflict.empty())
         throw OptionError(conflict);
     return options;
 }

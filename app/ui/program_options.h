@@ -1,30 +1,24 @@
 #pragma once
 
-#include <chrono>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "receivers/receiver_options.h"
+
 namespace velmora::ui {
 
-struct ProgramOptions {
-    bool demo = false;      // the simulated receiver instead of the board and the sound card
-    std::string sceneFile;  // the simulated RF world (with demo); empty: the built-in one
+// The window's command line: the receiver, and how the window runs on it.
+struct ProgramOptions : receivers::ReceiverOptions {
     bool headless = false;  // no window on screen: run the demo passes and save a picture
     // The simulated receiver or the replay as fast as passes are made, also when served to
     // clients or shown; otherwise only a headless program without clients runs so.
     bool unpaced = false;
     std::string scriptFile;  // lines to run in the window, then exit; empty: none
     std::string remote;      // "[ADDRESS:]PORT" of the rigctl server to start; empty: none
-    std::string soapy;       // SoapySDR device arguments: an SDR as the receiver; empty: none
-    // The SDR's settling time after a retune; none: the receiver's default.
-    std::optional<std::chrono::microseconds> settle;
-    std::string audioDevice;  // the ALSA capture PCM; empty: the one remembered
-    std::string replay;       // a SigMF recording as the receiver; empty: none
-    std::string record;       // where the I/Q is recorded from the start; empty: nowhere
+    std::string record;      // where the I/Q is recorded from the start; empty: nowhere
 };
 
 // The options every command of the program takes, the window included, anywhere on its line.

@@ -9,8 +9,8 @@
 
 #include "core/control_names.h"
 #include "instrument/instrument.h"
-#include "logging/sdr_session.h"
 #include "numtext/numtext.h"
+#include "receivers/sdr_session.h"
 #include "support/app_fakes.h"
 #include "support/timed_sound_input.h"
 
@@ -31,14 +31,14 @@ class Program {
         ::setenv("SOAPY_SDR_ROOT", NO_SOAPY_ROOT, 1);
         const std::string scene = (folder_ / "world.scene").string();
         std::ofstream(scene) << "signal 7005000 -20\nsignal 7017000 -35\n";
-        session = std::make_unique<velmora::logging::SdrSession>(
+        session = std::make_unique<velmora::receivers::SdrSession>(
             soapy::Options{"driver=velmorasim,scene=" + scene});
         const std::string bin =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
         velmora::InstrumentSetup setup;
         setup.programFolder = folder_.string();
         setup.controlsFolder = bin;
-        setup.hardware = velmora::logging::SdrSession::kHardware;
+        setup.hardware = velmora::receivers::SdrSession::kHardware;
         setup.soundInput = [this] {
             return std::make_unique<benchsupport::TimedSoundInput>(session->soundInput()(), waited);
         };
@@ -59,7 +59,7 @@ class Program {
 
     std::filesystem::path folder_;
     apptest::FakeHost host;
-    std::unique_ptr<velmora::logging::SdrSession> session;
+    std::unique_ptr<velmora::receivers::SdrSession> session;
     std::unique_ptr<velmora::Instrument> window;
     velmora::PanelModel* panel = nullptr;
     benchsupport::TimedSoundInput::Clock::duration waited{};

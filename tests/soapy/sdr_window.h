@@ -5,8 +5,8 @@
 #include <string>
 
 #include "e2e/sim_window.h"
-#include "logging/sdr_session.h"
 #include "module/sim_sdr_control.h"
+#include "receivers/sdr_session.h"
 
 namespace sdrtest {
 
@@ -37,14 +37,14 @@ class SdrWindow : public e2e::SimWindow {
     void startSdr(const std::string& sceneText, const std::string& extra = "",
                   std::chrono::microseconds settle = std::chrono::microseconds(5000),
                   double speed = kSpeed) {
-        session = std::make_unique<velmora::logging::SdrSession>(
+        session = std::make_unique<velmora::receivers::SdrSession>(
             soapy::Options{deviceArgs(sceneText, extra, speed), settle});
         const std::string binFolder =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
         velmora::InstrumentSetup setup;
         setup.programFolder = folder_.string();
         setup.controlsFolder = binFolder;
-        setup.hardware = velmora::logging::SdrSession::kHardware;
+        setup.hardware = velmora::receivers::SdrSession::kHardware;
         setup.soundInput = session->soundInput();
         setup.startUp = false;
         window = std::make_unique<velmora::Instrument>(host, std::move(setup));
@@ -63,7 +63,7 @@ class SdrWindow : public e2e::SimWindow {
         }
     }
 
-    std::unique_ptr<velmora::logging::SdrSession> session;
+    std::unique_ptr<velmora::receivers::SdrSession> session;
 };
 
 }  // namespace sdrtest

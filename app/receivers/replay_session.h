@@ -7,7 +7,7 @@
 #include "instrument/instrument.h"
 #include "recording/replay.h"
 
-namespace velmora::logging {
+namespace velmora::receivers {
 
 // The replay of `velmora --replay` and `velmora sweep --replay`, for as long as it lives: the
 // recording opened and checked, its board as the USB control's hardware and its samples as the
@@ -33,4 +33,4 @@ class ReplaySession {
     void detach();
 };
 
-}  // namespace velmora::logging
+}  // namespace velmora::receivers

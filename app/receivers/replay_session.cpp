@@ -1,8 +1,8 @@
-#include "logging/replay_session.h"
+#include "receivers/replay_session.h"
 
-#include "logging/sdr_session.h"
+#include "receivers/instrument_reference.h"
 
-namespace velmora::logging {
+namespace velmora::receivers {
 
 ReplaySession::ReplaySession(const std::string& path) {
     recording::startReplay(path);
@@ -40,4 +40,4 @@ void ReplaySession::detach() {
     }
 }
 
-}  // namespace velmora::logging
+}  // namespace velmora::receivers

@@ -1,34 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/window_host.h"
 #include "instrument/instrument.h"
 #include "soapy/soapy.h"
 
-namespace velmora::logging {
-
-// The value of `--settle MS`, milliseconds from 0 to 10000 (fractions allowed); nullopt for a
-// text that is not one, which kSettleRule then explains.
-std::optional<std::chrono::microseconds> parseSettle(std::string_view text);
-inline constexpr const char* kSettleRule =
-    "--settle needs milliseconds from 0 to 10000, for example 20";
-
-// What is wrong with a choice of receiver options (--demo, --soapy, --replay, --settle,
-// --audio-device), for the window and for `velmora sweep` alike; empty when they go together.
-std::string receiverOptionsConflict(bool demo, const std::string& soapy, const std::string& replay,
-                                    bool settle, const std::string& audioDevice);
-
-// The receiver the options choose, as a recording's core:hw names it.
-std::string receiverDescription(bool demo, const std::string& soapy, const std::string& replay);
-
-// The DDS reference of an instrument as a receiver reads it: the crystal of its DDS clock
-// settings and whether the LO is folded.
-std::function<receiver::Reference()> referenceOf(Instrument& instrument);
+namespace velmora::receivers {
 
 // The SDR receiver of `velmora --soapy` and `velmora sweep --soapy`, for as long as it lives:
 // the device opened from the options, its board as the USB control's hardware and its stream
@@ -54,4 +34,4 @@ class SdrSession {
     void detach();
 };
 
-}  // namespace velmora::logging
+}  // namespace velmora::receivers

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "core/window_host.h"
+#include "instrument/instrument.h"
+#include "receivers/receiver_options.h"
+#include "receivers/replay_session.h"
+#include "receivers/sdr_session.h"
+#include "sim/scene.h"
+
+namespace velmora::receivers {
+
+enum class ReceiverKind { Board, Simulated, Sdr, Replay };
+
+// Receiver options that cannot be used: they do not go together, or the receiver they choose
+// does not open. what() says why, as the user is told.
+class ReceiverError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The receiver the options choose, for the window and for `velmora sweep` alike: its kind, the
+// USB control's hardware name, its sound input and, for as long as the choice lives, the SDR or
+// the replay. It is opened when made, so that a wrong argument ends the program before anything
+// else starts.
+class ReceiverChoice {
+  public:
+    // Loads the simulated receiver's scene, opens the SDR or opens the recording;
+    // ReceiverError when that fails or the options do not go together.
+    explicit ReceiverChoice(const ReceiverOptions& options);
+
+    ReceiverKind kind() const { return kind_; }
+    std::string hardware() const;
+    // As a recording's core:hw and the window's title name the receiver.
+    const std::string& description() const { return description_; }
+    // The scene of the simulated receiver, the replay: nullptr on another receiver.
+    const sim::Scene* scene() const { return scene_ ? &*scene_ : nullptr; }
+    const ReplaySession* replay() const { return replay_ ? &*replay_ : nullptr; }
+
+    // Starts the simulated receiver and hands out the sound input: the simulation's or the
+    // replay's, paced as the sound card or as fast as asked; the SDR's; on the board, the ALSA
+    // capture device of --audio-device, else "default".
+    SoundInputFactory start(bool paced);
+    // The SDR and the replay tune as the instrument's DDS clock settings mean; the SDR tells
+    // `host`, the replay `replayMessages`, what it cannot do. They must outlive the choice.
+    void attach(Instrument& instrument, WindowHost& host,
+                ReplaySession::MessageSink replayMessages);
+
+  private:
+    ReceiverKind kind_ = ReceiverKind::Board;
+    std::string audioDevice_;
+    std::string description_;
+    std::optional<sim::Scene> scene_;
+    std::optional<SdrSession> sdr_;
+    std::optional<ReplaySession> replay_;
+};
+
+}  // namespace velmora::receivers
