@@ -62,6 +62,23 @@ TEST_F(NarrowSpans, RemoveImageKeepsTheSmallerOfABinAndItsMirror) {
     EXPECT_EQ(st().Shown.levels[100], 0);
 }
 
+// Remove Image cleared between the two captures: the state loaded for the image capture still
+// takes it and shows the first capture's trace, without the merge.
+TEST_F(NarrowSpans, ImageCaptureLeftByClearedRemoveImageShowsTheFirstCaptureUnmerged) {
+    panel->click("Check5");
+    int pass = 0;
+    feed([&pass] { return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0); });
+    passes(1);
+    ASSERT_EQ(st().CalState, 11);
+    chart.calls.clear();
+    panel->click("Check5");
+    ASSERT_EQ(panel->value("Check5"), 0);
+    passes(1);
+    EXPECT_EQ(chartTraces(), 1);
+    EXPECT_GT(st().Shown.levels[100], 10000);
+    EXPECT_EQ(st().CalState, 10);
+}
+
 TEST_F(NarrowSpans, FortyEightKilohertzJoinsTwoSegmentsAndFixesTheJoint) {
     panel->click("Option7");
     unsigned seed = 0;
