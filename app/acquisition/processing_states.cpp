@@ -46,28 +46,30 @@ void Acquisition::docalib() {
     ctx_.states.run(st.CalState);
 }
 
-// One capture of a narrow span in phase, source to sink: the LO of the next capture, transform,
-// levels, averaging, the image merge and reduction of the capture before, and with the plan's
-// last capture the trace to the sinks.
+// One capture of a narrow span in phase, from the windowed samples to the sinks.
 void Acquisition::inPhaseCapture(const SpanInfo& span) {
     const PlanCursor at = cursorOf(span, st.CalState, settings_.plan);
     const int n = at.capture;
-    // A plan of one capture keeps its LO.
+    const bool wholeSpan = span.segments == 1;
+    // LO: the next capture's, loaded while this one is processed; a plan of one capture keeps it.
     if (at.plan.captures() > 1)
         oscillator_.tune();
-    // Only the 24 KHz span may take the general transform; its first capture finds the peak.
-    const bool wholeSpan = span.segments == 1;
+    // transform, levels, average: only the 24 KHz span may take the general transform, and its
+    // first capture finds the peak.
     chain_.levels(slotOf(span, n), settings_.averaging, settings_.dBscale,
                   wholeSpan && settings_.fft2, wholeSpan && n == 0);
+    // merge: the capture before loses its image to this one.
     if (n > 0 && settings_.removeImage())
         chain_.mergeImage(slotOf(span, n - 1), slotOf(span, n), settings_.dBscale);
+    // reduce: the points this capture completes, from the capture before (a plan of one
+    // capture completes its own).
     chain_.reduce(slotOf(span, std::max(n - 1, 0)), at.plan, n);
     if (!at.last()) {
         st.CalState = static_cast<StateRecord::Integer>(st.CalState + 1);
         return;
     }
-    // A trace of one capture takes the peak its transform found; a 48 or 96 KHz trace counts
-    // its readout from the Start label its first capture saw.
+    // trace, publish: a trace of one capture takes the peak its transform found; a 48 or 96 KHz
+    // trace counts its readout from the Start label as the trace before left it.
     const int peakPoint = at.plan.captures() == 1 ? chain_.peak.PeakIdx : chain_.tracePeak();
     showNarrowTrace(span, peakPoint,
                     wholeSpan ? oscillator_.lo().value_or(0) : readStartLabel(panel_));
