@@ -38,6 +38,11 @@ void reduceSegment(const Segment& seg, const CapturePlan& plan, int capture,
     const int base = plan.firstPointOf(capture);
     const int count = plan.pointsFilled[static_cast<size_t>(capture)] - base;
     const int group = plan.binsPerPoint;
+    if (group == 1) {
+        // The 24 KHz span: a point a bin.
+        std::copy_n(seg.begin(), count, points.begin() + base);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         int16_t level = seg[group * i];
         for (int j = 1; j < group; ++j)
