@@ -100,7 +100,6 @@ class Acquisition : public PassRunner {
     AcquisitionState& state() { return as; }
     const AcquisitionState& state() const { return as; }
     CaptureChain& chain() { return chain_; }
-    const CaptureChain& chain() const { return chain_; }
 
     // PassRunner.
     bool runOnePass() override;
