@@ -27,27 +27,17 @@ void Acquisition::bind(Bindings& bindings) {
     bindings.click(names::menuHahn, [this] { menuHahn_Click(); });
     bindings.click(names::menuBlackman, [this] { menuBlackman_Click(); });
     bindings.click(names::menuBlackHarris, [this] { menuBlackHarris_Click(); });
-    // The narrow spans' processing states, one capture each; in quadrature mode a span runs
-    // from its first state through one state per capture of its plan.
-    const auto narrowState = [this](const SpanInfo& span,
-                                    void (Acquisition::*inPhase)(const SpanInfo&)) {
-        return [this, &span, inPhase] {
+    // The narrow spans' processing states, one capture each.
+    for (const SpanInfo& narrow : spans()) {
+        if (narrow.isWide())
+            continue;
+        bindings.states(narrow.firstState, narrow.lastState, [this, &narrow] {
             if (quadrature()) {
-                stateQuadrature(span);
+                quadratureCapture(narrow);
             } else {
-                (this->*inPhase)(span);
+                inPhaseCapture(narrow);
             }
-        };
-    };
-    const SpanInfo& span24 = span(names::span24k);
-    bindings.states(span24.firstState, span24.firstState,
-                    narrowState(span24, &Acquisition::state24));
-    bindings.states(span24.lastState, span24.lastState,
-                    narrowState(span24, &Acquisition::state24Image));
-    for (const char* option : {names::span48k, names::span96k}) {
-        const SpanInfo& segmented = span(option);
-        bindings.states(segmented.firstState, segmented.lastState,
-                        narrowState(segmented, &Acquisition::stateSegments));
+        });
     }
 }
 

@@ -5,14 +5,13 @@
 #include <memory>
 #include <span>
 
+#include "acquisition/capture_chain.h"
 #include "acquisition/pass_settings.h"
 #include "audio/sound_input.h"
 #include "core/pass_runner.h"
 #include "core/spans.h"
 #include "core/window_context.h"
 #include "dsp/averaging.h"
-#include "dsp/cls_fourier.h"
-#include "dsp/quadrature_transform.h"
 
 namespace velmora {
 
@@ -25,39 +24,11 @@ using SoundInputFactory = std::function<std::unique_ptr<audio::SoundInput>()>;
 // the next one.
 using CaptureTap = std::function<void(std::span<const int16_t> interleaved)>;
 
-// What acquisition alone keeps: the sound input's buffers, the window tables, the segments of
-// the processing states (a sweep works in the first two) and the trace being built.
+// What acquisition alone keeps besides its capture chain: the sound input's state.
 struct AcquisitionState {
-    using Integer = StateRecord::Integer;
-    using Single = StateRecord::Single;
-    using Segment = StateRecord::IntegerArray<512>;
-
-    Integer CapDone = 0;
+    StateRecord::Integer CapDone = 0;
     StateRecord::Long hWaveIn = 0;
     StateRecord::Long WaveRc = 0;
-    StateRecord::IntegerArray<2048> RawBuf{};
-    StateRecord::IntegerArray<1024> Isamp{};
-    StateRecord::SingleArray<1024> FFTre{};
-    StateRecord::SingleArray<1024> FFTim{};
-    StateRecord::SingleArray<1024> WinHahn{};
-    StateRecord::SingleArray<1024> WinBlackman{};
-    StateRecord::SingleArray<1024> WinBlackHarris{};
-    std::string WinType;
-    Segment Spec{}, SpecAvg{};
-    Segment SegA{}, SegB{}, SegC{}, SegD{}, SegE{};
-    Segment SegAavg{}, SegBavg{}, SegCavg{}, SegDavg{}, SegEavg{};
-    // The trace being built, point by point, until it is published.
-    StateRecord::IntegerArray<511> Disp{};
-    // The peak of the 24 KHz span's last transform.
-    Single PeakMag = 0;
-    Integer PeakIdx = 0;
-
-    // Quadrature mode: the windowed Q samples, the levels of the buffer just captured (LO - 24
-    // kHz up) and the averaging memories of a narrow span's captures (a sweep uses the first).
-    using QuadratureSegment = std::array<Integer, kQuadratureBins>;
-    StateRecord::IntegerArray<1024> Qsamp{};
-    QuadratureSegment QuadLevels{};
-    std::array<QuadratureSegment, 4> QuadAvg{};
 };
 
 // The acquisition core of the main window: start-up, run control, capture of the baseband and
@@ -101,58 +72,55 @@ class Acquisition : public PassRunner {
     void GetWave();
     void StopWave();
 
-    // Processing: reads the pass's settings, windows the samples and runs the processing state
-    // `CalState` (docalib).
+    // Processing: reads the pass's settings, windows the captured samples and runs the
+    // processing state `CalState` (docalib).
     void docalib();
     // The settings of the pass under way.
     const PassSettings& passSettings() const { return settings_; }
-    // The pieces of a pass that the sweep shares: levels of the fixed transform of `Isamp`
-    // into `target` with `memory` for the averaging, and the image merge of two segments.
-    void segmentLevels(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
-                       FftAverage average, bool trackPeak = false);
-    void ImageMerge(AcquisitionState::Segment& lower, const AcquisitionState::Segment& upper);
-    // Quadrature mode: whether the pass is made in it; the levels of I + jQ of the buffer just
-    // captured into `QuadLevels`, averaged with `memory`, for a buffer captured with the LO the
-    // oscillator had before this pass (`mirrored`: from the DDS image); and their slices into
-    // the trace being built as capture `capture` of `plan`.
+    // Quadrature mode: whether the pass is made in it.
     bool quadrature() const;
-    void quadratureLevels(AcquisitionState::QuadratureSegment& memory, FftAverage average,
-                          bool mirrored);
-    void stitchQuadrature(const CapturePlan& plan, int capture);
+
+    // Verbs of a wide sweep's cycles, each running the chain on the buffer just captured.
+    // In phase: the capture's levels held as the sweep's first step; a later step: the
+    // capture's levels, the image of the held step merged away with them, the held step
+    // reduced into `count` trace points from `first`, and the capture's levels held for the
+    // next step.
+    void holdFirstStep(FftAverage average);
+    void completeStep(FftAverage average, bool removeImage, int binsPerPoint, int firstBin,
+                      int first, int count);
+    // Quadrature: capture `capture` of `plan` stitched into the trace, averaged with the first
+    // capture's memory, from a buffer captured with the DDS image as LO when `mirrored`.
+    void stitchSweepCapture(const CapturePlan& plan, int capture, FftAverage average,
+                            bool mirrored);
+    // The trace being built: cleared for a new sweep, read for a published one.
+    void clearTrace() { chain_.clearTrace(); }
+    std::span<const int16_t, Trace::kPoints> tracePoints() const { return chain_.trace(); }
+
+    // The sound input's state and the capture chain's buffers and stages.
     AcquisitionState& state() { return as; }
     const AcquisitionState& state() const { return as; }
+    CaptureChain& chain() { return chain_; }
 
     // PassRunner.
     bool runOnePass() override;
-    int16_t lastPeakLevel() const override { return as.Spec[as.PeakIdx]; }
+    int16_t lastPeakLevel() const override {
+        return chain_.segment(SegmentSlot::Spec)[chain_.peak.PeakIdx];
+    }
     void stopScan() override { Command24_Click(); }
-
-    clsFourier Fourier;
 
   private:
     // The Run loop's passes, until a Stop.
     void runPasses();
 
-    // Narrow-span pieces.
-    void windowSamples();
-    void acquire24(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
-                   bool trackPeak);
-    void acquireFft2(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
-                     bool trackPeak);
-    void acquire(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
-                 bool trackPeak);
-    int peakSearch() const;
-    // Each point of the capture's share of the trace takes the largest of its group of bins.
-    void reduceSegment(const AcquisitionState::Segment& seg, const CapturePlan& plan, int capture);
+    // The processing states of the narrow spans: a capture in phase (CalState is the cursor over
+    // the span's plan) or in quadrature.
+    void inPhaseCapture(const SpanInfo& span);
+    void quadratureCapture(const SpanInfo& span);
     // A narrow span's finished trace: to the sinks, then the Start and End labels. The peak
     // readout counts from `readoutStartHz`, the Start label as it was when the peak was found.
     void showNarrowTrace(const SpanInfo& span, int peakPoint, double readoutStartHz);
     void writeStartLabel();
     void writeEndLabel(int width);
-    void state24(const SpanInfo& span);
-    void state24Image(const SpanInfo& span);
-    void stateSegments(const SpanInfo& span);
-    void stateQuadrature(const SpanInfo& span);
 
     WindowContext& ctx_;
     StateRecord& st;
@@ -164,8 +132,8 @@ class Acquisition : public PassRunner {
     CaptureTap captureTap_;
     std::unique_ptr<audio::SoundInput> waveIn_;
     bool exiting_ = false;
-    QuadratureTransform quadrature_;
     PassSettings settings_;
+    CaptureChain chain_;
 };
 
 }  // namespace velmora

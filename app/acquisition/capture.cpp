@@ -48,7 +48,7 @@ void Acquisition::GetWave() {
         return;
     }
 
-    std::copy(buffer.begin(), buffer.end(), as.RawBuf.begin());
+    chain_.take(buffer);
     if (captureTap_)
         captureTap_(buffer);
     docalib();

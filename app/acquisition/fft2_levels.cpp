@@ -1,24 +1,21 @@
 #include <cmath>
 
-#include "acquisition/acquisition.h"
+#include "acquisition/capture_chain.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
 
-// The 24 KHz span through the general transform. Its own constants: 327.8 display units per dB
-// and a top of 32767; of the averaging choices only "med" acts on this path.
-void Acquisition::acquireFft2(AcquisitionState::Segment& target, AcquisitionState::Segment& memory,
-                              bool trackPeak) {
+void GeneralTransform::process(std::span<const int16_t> isamp, std::span<int16_t> levels,
+                               TransformPeak* peak) {
     for (int i = 0; i <= 1023; ++i) {
-        Fourier.RealIn(i + 1, as.Isamp[i]);
+        Fourier.RealIn(i + 1, isamp[i]);
         Fourier.ImagIn(i + 1, 0);
     }
-    const bool med = settings_.averaging == FftAverage::Med;
     for (int i = 0; i <= 511; ++i) {
         float Mag = static_cast<float>(Fourier.ComplexOut(i + 1));
-        if (trackPeak && Mag > as.PeakMag) {
-            as.PeakMag = Mag;
-            as.PeakIdx = static_cast<StateRecord::Integer>(i);
+        if (peak != nullptr && Mag > peak->PeakMag) {
+            peak->PeakMag = Mag;
+            peak->PeakIdx = static_cast<int16_t>(i);
         }
         if (Mag <= 0.25f)
             Mag = 0.25f;
@@ -28,9 +25,7 @@ void Acquisition::acquireFft2(AcquisitionState::Segment& target, AcquisitionStat
             dBval = 32767;
         if (!(dBval >= 0))
             dBval = 0;
-        target[i] = numtext::toInteger(dBval);
-        if (med)
-            target[i] = AverageBin(target[i], memory[i], FftAverage::Med);
+        levels[i] = numtext::toInteger(dBval);
     }
 }
 

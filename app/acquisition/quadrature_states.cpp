@@ -1,10 +1,5 @@
-#include <algorithm>
-
 #include "acquisition/acquisition.h"
 #include "core/capture_plan.h"
-#include "core/control_names.h"
-#include "dsp/averaging.h"
-#include "dsp/fft_window.h"
 #include "oscillator/oscillator.h"
 
 namespace velmora {
@@ -13,25 +8,9 @@ bool Acquisition::quadrature() const {
     return settings_.quadrature();
 }
 
-void Acquisition::quadratureLevels(AcquisitionState::QuadratureSegment& memory, FftAverage average,
-                                   bool mirrored) {
-    const WindowTable* window =
-        selectWindow(as.WinType, as.WinHahn, as.WinBlackman, as.WinBlackHarris);
-    if (window != nullptr)
-        applyWindow(*window, std::span<const int16_t>(as.RawBuf).subspan(1), as.Qsamp);
-    quadrature_.levels(as.Isamp, as.Qsamp, as.QuadLevels, settings_.dBscale, mirrored);
-    averageBins(as.QuadLevels, memory, average);
-}
-
-void Acquisition::stitchQuadrature(const CapturePlan& plan, int capture) {
-    stitchSlices(as.QuadLevels, plan.centres[static_cast<size_t>(capture)], plan.binsPerPoint,
-                 kQuadratureInnerBin, kQuadratureOuterBin,
-                 std::span<int16_t>(as.Disp.data(), Trace::kPoints));
-}
-
 // A narrow span in quadrature: each state takes one capture of the span's plan, loads the LO
 // of the next and completes the trace with the last. Images and their removal do not arise.
-void Acquisition::stateQuadrature(const SpanInfo& span) {
+void Acquisition::quadratureCapture(const SpanInfo& span) {
     const CapturePlan& plan = capturePlan(span, settings_.plan);
     // The buffer was captured with the LO loaded before this pass.
     const bool mirrored = oscillator_.state().LoInverted != 0;
@@ -43,15 +22,15 @@ void Acquisition::stateQuadrature(const SpanInfo& span) {
     }
     oscillator_.tune();
     if (capture == 0)
-        as.Disp.fill(0);
-    quadratureLevels(as.QuadAvg.at(static_cast<size_t>(capture)), settings_.averaging, mirrored);
-    stitchQuadrature(plan, capture);
+        chain_.clearTrace();
+    chain_.quadratureLevels(capture, settings_.averaging, settings_.dBscale, mirrored);
+    chain_.stitch(plan, capture);
     if (capture + 1 < plan.captures()) {
         st.CalState = static_cast<StateRecord::Integer>(st.CalState + 1);
         return;
     }
     st.CalState = static_cast<StateRecord::Integer>(span.firstState);
-    showNarrowTrace(span, peakSearch(), oscillator_.lo().value_or(0));
+    showNarrowTrace(span, chain_.tracePeak(), oscillator_.lo().value_or(0));
 }
 
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #include "core/control_names.h"
 #include "display/display.h"
 #include "dsp/audio_fft.h"
-#include "dsp/fft_window.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 
@@ -14,7 +13,7 @@ using automation::Variant;
 
 void Acquisition::Form_Load() {
     ctx_.handlers.run("Form_Load", [this] {
-        Fourier.NumberOfSamples(1024);
+        chain_.generalTransform.Fourier.NumberOfSamples(1024);
         panel_.setEnabled(names::cmdExit, true);
         for (const char* label : {names::Label7, names::Label18, names::Label19})
             panel_.setCaptionOf(label, "- - - ");
@@ -66,7 +65,7 @@ void Acquisition::Form_Load() {
         panel_.select(names::Option6);
         panel_.setCheckValue(names::Check10, 1);
         as.hWaveIn = 0;
-        fillWindowTables(as.WinHahn, as.WinBlackman, as.WinBlackHarris);
+        chain_.windowStage.fillTables();
         oscillator_.Command21_Click();
         Tdelay(0.1);
         oscillator_.Command22_Click();
@@ -91,21 +90,21 @@ void Acquisition::Form_Unload() {
 }
 
 void Acquisition::menuHahn_Click() {
-    as.WinType = "Hahn";
+    chain_.windowStage.WinType = "Hahn";
     panel_.setMenuChecked(names::menuHahn, true);
     panel_.setMenuChecked(names::menuBlackman, false);
     panel_.setMenuChecked(names::menuBlackHarris, false);
 }
 
 void Acquisition::menuBlackman_Click() {
-    as.WinType = "Blackman";
+    chain_.windowStage.WinType = "Blackman";
     panel_.setMenuChecked(names::menuHahn, false);
     panel_.setMenuChecked(names::menuBlackman, true);
     panel_.setMenuChecked(names::menuBlackHarris, false);
 }
 
 void Acquisition::menuBlackHarris_Click() {
-    as.WinType = "BlackHarris";
+    chain_.windowStage.WinType = "BlackHarris";
     panel_.setMenuChecked(names::menuHahn, false);
     panel_.setMenuChecked(names::menuBlackman, false);
     panel_.setMenuChecked(names::menuBlackHarris, true);

@@ -15,27 +15,17 @@ constexpr int kReadoutRate = kCaptureRate;
 
 }  // namespace
 
-// The first of the highest points of the trace being built.
-int Acquisition::peakSearch() const {
-    int peak = 0;
-    for (int i = 1; i <= 511; ++i) {
-        if (as.Disp[i] > as.Disp[peak])
-            peak = i;
-    }
-    return peak;
-}
-
 void Acquisition::showNarrowTrace(const SpanInfo& span, int peakPoint, double readoutStartHz) {
     Trace trace;
     trace.kind = TraceKind::Pass;
-    std::copy_n(as.Disp.begin(), Trace::kPoints, trace.levels.begin());
+    std::copy_n(chain_.trace().begin(), Trace::kPoints, trace.levels.begin());
     trace.startHz = oscillator_.lo().value_or(0);
     trace.hertzPerPoint = static_cast<double>(span.rateFactor) * st.captureRate() / 1024;
     trace.span = &span;
     trace.hasPeak = true;
     trace.peakPoint = peakPoint;
     trace.peakOffsetHz = static_cast<double>(peakPoint * span.rateFactor * kReadoutRate) / 1024;
-    trace.peakLevel = as.Disp[peakPoint];
+    trace.peakLevel = chain_.trace()[static_cast<size_t>(peakPoint)];
     trace.readoutStartHz = readoutStartHz;
     trace.waterfallLines = span.waterfallLines;
     ctx_.traces.publish(trace);

@@ -1,4 +1,5 @@
 #include "acquisition/acquisition.h"
+#include "core/capture_plan.h"
 #include "core/control_names.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
@@ -34,8 +35,9 @@ void Sweep::selectNarrowSpan(const SpanInfo& span) {
 void Sweep::selectWideSpan(const SpanInfo& span) {
     st.CalState = static_cast<StateRecord::Integer>(span.firstState);
     oscillator_.tune();
-    if (span.settleSeconds > 0)
-        acquisition_.Tdelay(span.settleSeconds);
+    const double settleSeconds = capturePlan(span, planChoiceOf(panel_)).settleSeconds;
+    if (settleSeconds > 0)
+        acquisition_.Tdelay(settleSeconds);
     ss.SweepPt = 0;
     panel_.setCheckValue(names::removeImage, 1);
     panel_.select(names::averageNone);

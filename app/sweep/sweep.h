@@ -45,8 +45,6 @@ class Sweep {
     // The two cycles of a sweep.
     void firstCycle(const SpanInfo& span);
     void stepCycle(const SpanInfo& span);
-    void reducePoints(const SpanInfo& span);
-    int tracePeak() const;
     // The end of a sweep; the End label is computed from the LO (and its text) that the last
     // step of the in-phase sweep leaves in the LO box.
     void endSweep(const SpanInfo& span, double lastLo, const std::string& lastLoText);

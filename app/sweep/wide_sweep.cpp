@@ -39,9 +39,8 @@ bool Sweep::stepLo() {
 void Sweep::firstCycle(const SpanInfo& span) {
     if (!stepLo())
         return;
-    AcquisitionState& as = acquisition_.state();
-    acquisition_.segmentLevels(as.Spec, as.SpecAvg, acquisition_.passSettings().sweepAveraging());
-    as.Disp.fill(0);
+    acquisition_.holdFirstStep(acquisition_.passSettings().sweepAveraging());
+    acquisition_.clearTrace();
     panel_.setCaptionOf(names::startLabel, numtext::grouped(loValue() - kSweepStepHz));
     if (span.repeatsFirstStep)
         oscillator_.enterLo(numtext::plainDouble(loValue() - kSweepStepHz));
@@ -61,13 +60,14 @@ void Sweep::stepCycle(const SpanInfo& span) {
     }
     if (!stepLo())
         return;
-    AcquisitionState& as = acquisition_.state();
     const PassSettings& settings = acquisition_.passSettings();
-    acquisition_.segmentLevels(as.SegB, as.SegBavg, settings.sweepAveraging());
-    if (settings.removeImage())
-        acquisition_.ImageMerge(as.Spec, as.SegB);
-    reducePoints(span);
-    std::copy_n(as.SegB.begin(), 512, as.Spec.begin());
+    // The step held from the cycle before fills the points from SweepPt on; the 768, 384 and
+    // 192 KHz spans count them at once, so the step's peak search includes them.
+    acquisition_.completeStep(settings.sweepAveraging(), settings.removeImage(),
+                              capturePlan(span, settings.plan).binsPerPoint, span.firstBin,
+                              ss.SweepPt, span.pointsPerStep);
+    if (span.advancesWhileReducing)
+        ss.SweepPt = static_cast<StateRecord::Integer>(ss.SweepPt + span.pointsPerStep);
 
     // The chart gets the step before the fixed-range spans count its points.
     publishStep(span,
@@ -82,13 +82,12 @@ void Sweep::stepCycle(const SpanInfo& span) {
 
 // The trace so far, with the peak readout of the points before `SweepPt`.
 void Sweep::publishStep(const SpanInfo& span, int filled) {
-    const AcquisitionState& as = acquisition_.state();
     Trace step = sweepTrace(span, TraceKind::SweepStep, filled);
-    const int peak = tracePeak();
+    const int peak = firstPeak(acquisition_.tracePoints(), ss.SweepPt);
     step.hasPeak = true;
     step.peakPoint = peak;
     step.peakOffsetHz = static_cast<float>(peak) * span.readoutHzPerPoint;
-    step.peakLevel = as.Disp[peak];
+    step.peakLevel = acquisition_.tracePoints()[static_cast<size_t>(peak)];
     step.readoutStartHz = readStartLabel(panel_);
     ctx_.traces.publish(step);
 }
@@ -101,12 +100,11 @@ void Sweep::quadratureCycle(const SpanInfo& span, bool first) {
         panel_.runClick(span.option);
         return;
     }
-    AcquisitionState& as = acquisition_.state();
     if (first) {
         const std::optional<double> lo = sweepLo();
         if (!lo)
             return;
-        as.Disp.fill(0);
+        acquisition_.clearTrace();
         panel_.setCaptionOf(names::startLabel, numtext::grouped(*lo));
         panel_.setCaptionOf(names::endLabel, "- - -");
         panel_.setCaptionOf(names::cursorLabel, "- - -");
@@ -123,8 +121,7 @@ void Sweep::quadratureCycle(const SpanInfo& span, bool first) {
     const bool mirrored = oscillator_.state().LoInverted != 0;
     if (capture + 1 < plan.captures())
         oscillator_.tuneTo(start + plan.loOffsetHz(capture + 1));
-    acquisition_.quadratureLevels(as.QuadAvg[0], settings.sweepAveraging(), mirrored);
-    acquisition_.stitchQuadrature(plan, capture);
+    acquisition_.stitchSweepCapture(plan, capture, settings.sweepAveraging(), mirrored);
     ss.QuadCapture = capture + 1;
     ss.SweepPt = static_cast<StateRecord::Integer>(plan.pointsFilled[static_cast<size_t>(capture)]);
     publishStep(span, ss.SweepPt);
@@ -136,41 +133,10 @@ void Sweep::quadratureCycle(const SpanInfo& span, bool first) {
     }
 }
 
-// Each of the step's points takes the largest level of its group of bins.
-void Sweep::reducePoints(const SpanInfo& span) {
-    AcquisitionState& as = acquisition_.state();
-    const int binsPerPoint = 512 / span.pointsPerStep;
-    for (int g = 0; g < span.pointsPerStep; ++g) {
-        float peak = 0;
-        const int first = std::max(g * binsPerPoint, span.firstBin);
-        for (int i = first; i < (g + 1) * binsPerPoint; ++i) {
-            if (static_cast<float>(as.Spec[i]) > peak)
-                peak = as.Spec[i];
-        }
-        if (span.advancesWhileReducing) {
-            as.Disp[ss.SweepPt] = numtext::toInteger(peak);
-            ss.SweepPt = static_cast<StateRecord::Integer>(ss.SweepPt + 1);
-        } else {
-            as.Disp[ss.SweepPt + g] = numtext::toInteger(peak);
-        }
-    }
-}
-
-// The first of the highest points filled so far.
-int Sweep::tracePeak() const {
-    const AcquisitionState& as = acquisition_.state();
-    int peak = 0;
-    for (int i = 1; i < ss.SweepPt; ++i) {
-        if (as.Disp[i] > as.Disp[peak])
-            peak = i;
-    }
-    return peak;
-}
-
 Trace Sweep::sweepTrace(const SpanInfo& span, TraceKind kind, int filled) const {
     Trace trace;
     trace.kind = kind;
-    std::copy_n(acquisition_.state().Disp.begin(), Trace::kPoints, trace.levels.begin());
+    std::copy_n(acquisition_.tracePoints().begin(), Trace::kPoints, trace.levels.begin());
     trace.startHz = readStartLabel(panel_);
     trace.hertzPerPoint = span.sweepPointHz();
     trace.filled = filled;

@@ -14,7 +14,7 @@ void BM_docalib(benchmark::State& state) {
     for (auto _ : state) {
         w.window->st().CalState = calState;
         w.window->acquisition().docalib();
-        benchmark::DoNotOptimize(w.window->acquisition().state().Disp.data());
+        benchmark::DoNotOptimize(w.window->acquisition().chain().Disp.data());
     }
 }
 BENCHMARK(BM_docalib)

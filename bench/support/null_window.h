@@ -49,7 +49,7 @@ struct NullWindow {
         for (int n = 0; n < 1024; ++n) {
             x = x * 1664525u + 1013904223u;
             const double noise = static_cast<int32_t>(x >> 20) - 2048;
-            window->acquisition().state().RawBuf[2 * n] =
+            window->acquisition().chain().RawBuf[2 * n] =
                 static_cast<int16_t>(std::lround(16000 * std::cos(0.3 * n) + noise));
         }
     }

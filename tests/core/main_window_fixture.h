@@ -35,6 +35,7 @@ class MainWindowTest : public ::testing::Test {
     velmora::StateRecord& st() { return window->st(); }
     velmora::OscillatorState& dds() { return window->oscillator().state(); }
     velmora::AcquisitionState& acq() { return window->acquisition().state(); }
+    velmora::CaptureChain& chain() { return window->acquisition().chain(); }
     velmora::StateRecord::Integer& sweepPoint() { return window->sweep().state().SweepPt; }
 
     // Start-up, then the calls it made are forgotten.

@@ -24,7 +24,7 @@ TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
     passes(1);
     EXPECT_TRUE(std::all_of(st().Shown.levels.begin(), st().Shown.levels.end(),
                             [](int16_t v) { return v == 0; }));
-    EXPECT_EQ(acq().PeakIdx, 0);
+    EXPECT_EQ(chain().peak.PeakIdx, 0);
     EXPECT_EQ(panel->captionOf("Label15"), "24,456,897");
     EXPECT_EQ(panel->captionOf("Label19"), "24,456,897 Hz  -100.00 dB");
     EXPECT_EQ(panel->captionOf("Label7"), "24,480,897");
@@ -38,7 +38,7 @@ TEST_F(NarrowSpans, SilenceGivesAFlatTraceAtTheFloor) {
 TEST_F(NarrowSpans, FullScaleToneReadsNearZeroDecibelsAtItsBin) {
     feed([] { return toneBuffer(64, 32767); });
     passes(1);
-    EXPECT_EQ(acq().PeakIdx, 64);
+    EXPECT_EQ(chain().peak.PeakIdx, 64);
     EXPECT_GT(st().Shown.levels[64], 32767 - 2 * 327);
     EXPECT_EQ(panel->captionOf("Label19").substr(0, 14), "24,459,897 Hz ");
 }
@@ -62,6 +62,23 @@ TEST_F(NarrowSpans, RemoveImageKeepsTheSmallerOfABinAndItsMirror) {
     EXPECT_EQ(st().Shown.levels[100], 0);
 }
 
+// Remove Image cleared between the two captures: the state loaded for the image capture still
+// takes it and shows the first capture's trace, without the merge.
+TEST_F(NarrowSpans, ImageCaptureLeftByClearedRemoveImageShowsTheFirstCaptureUnmerged) {
+    panel->click("Check5");
+    int pass = 0;
+    feed([&pass] { return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0); });
+    passes(1);
+    ASSERT_EQ(st().CalState, 11);
+    chart.calls.clear();
+    panel->click("Check5");
+    ASSERT_EQ(panel->value("Check5"), 0);
+    passes(1);
+    EXPECT_EQ(chartTraces(), 1);
+    EXPECT_GT(st().Shown.levels[100], 10000);
+    EXPECT_EQ(st().CalState, 10);
+}
+
 TEST_F(NarrowSpans, FortyEightKilohertzJoinsTwoSegmentsAndFixesTheJoint) {
     panel->click("Option7");
     unsigned seed = 0;
@@ -71,7 +88,10 @@ TEST_F(NarrowSpans, FortyEightKilohertzJoinsTwoSegmentsAndFixesTheJoint) {
     EXPECT_EQ(st().Shown.levels[256], st().Shown.levels[258]);
     EXPECT_EQ(st().Shown.levels[257], st().Shown.levels[258]);
     for (int i = 1; i < 256; ++i) {
-        ASSERT_EQ(st().Shown.levels[i], std::max(acq().SegA[2 * i], acq().SegA[2 * i + 1])) << i;
+        ASSERT_EQ(st().Shown.levels[i],
+                  std::max(chain().segment(velmora::SegmentSlot::SegA)[2 * i],
+                           chain().segment(velmora::SegmentSlot::SegA)[2 * i + 1]))
+            << i;
     }
     EXPECT_EQ(st().CalState, 20);
     EXPECT_EQ(panel->captionOf("Label7"), "24,504,897");
@@ -85,8 +105,9 @@ TEST_F(NarrowSpans, NinetySixKilohertzShowsTheLargestOfFourBins) {
     passes(5);
     ASSERT_EQ(chartTraces(), 1);
     EXPECT_EQ(usb.calls.size(), 5u * 16u);  // every state loads the LO
-    const velmora::StateRecord::IntegerArray<512>* segments[] = {&acq().SegA, &acq().SegB,
-                                                                 &acq().SegC, &acq().SegD};
+    const velmora::StateRecord::IntegerArray<512>* segments[] = {
+        &chain().segment(velmora::SegmentSlot::SegA), &chain().segment(velmora::SegmentSlot::SegB),
+        &chain().segment(velmora::SegmentSlot::SegC), &chain().segment(velmora::SegmentSlot::SegD)};
     for (int s = 0; s < 4; ++s) {
         for (int i = 1; i < 128; ++i) {
             const auto& seg = *segments[s];
@@ -103,7 +124,7 @@ TEST_F(NarrowSpans, UnknownStateOnlyWindowsTheSamples) {
     feed([] { return toneBuffer(10, 1000); });
     passes(1);
     EXPECT_EQ(chartTraces(), 0);
-    EXPECT_NE(acq().Isamp[512], 0);
+    EXPECT_NE(chain().Isamp[512], 0);
 }
 
 TEST_F(NarrowSpans, ReferenceDisplaySendsThreeChannels) {
@@ -124,7 +145,7 @@ TEST_F(NarrowSpans, GeneralTransformAveragesOnlyWithMed) {
     for (const char* option : {"Option2", "Option10"}) {
         SCOPED_TRACE(option);
         panel->click(option);
-        acq().SpecAvg.fill(0);
+        chain().averaging.of(velmora::SegmentSlot::Spec).fill(0);
         int pass = 0;
         feed([&pass] {
             return ++pass == 1 ? toneBuffer(100, 20000) : std::vector<int16_t>(2048, 0);

@@ -20,14 +20,14 @@ TEST_F(MainWindowTest, StartUpSetsDefaultsConfiguresTheDisplaysAndLoadsTheHardwa
     EXPECT_EQ(panel->text("Text2"), "125,000,000");
     EXPECT_EQ(panel->captionOf("Label15"), "125,000,000");
     EXPECT_TRUE(panel->isChecked("menuBlackHarris"));
-    EXPECT_EQ(acq().WinType, "BlackHarris");
+    EXPECT_EQ(chain().windowStage.WinType, "BlackHarris");
     EXPECT_EQ(st().CalState, 10);
     EXPECT_TRUE(panel->isSelected("Option6"));
     EXPECT_TRUE(panel->isSelected("Option4"));
     EXPECT_FALSE(panel->isEnabled("Option1"));
     EXPECT_EQ(acq().hWaveIn, 0);
     EXPECT_EQ(sound->openCount, 0);
-    EXPECT_FLOAT_EQ(acq().WinBlackHarris[0], 0.00006f);
+    EXPECT_FLOAT_EQ(chain().windowStage.WinBlackHarris[0], 0.00006f);
 
     // The reference channel takes channel 6's pen, the live channel channel 0's.
     EXPECT_EQ(chart.values.at(std::to_string(chart::PLine) + "/1").toI4(), 0x00FF00);
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, WindowMenuChecksExactlyOneItem) {
         {"menuHahn", "Hahn"}, {"menuBlackman", "Blackman"}, {"menuBlackHarris", "BlackHarris"}};
     for (const auto& [item, winType] : items) {
         panel->click(item);
-        EXPECT_EQ(acq().WinType, winType);
+        EXPECT_EQ(chain().windowStage.WinType, winType);
         for (const auto& [other, unused] : items) {
             EXPECT_EQ(panel->isChecked(other), std::string(other) == item) << item;
         }

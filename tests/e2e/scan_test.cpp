@@ -44,7 +44,8 @@ TEST_F(Scan, StopsOnTheFirstStepAboveTheThresholdAndNextResumesAbove) {
     EXPECT_EQ(panel->value("Check5"), 0);
     // The window shows the spectrum of the hit: the carrier 21 kHz above the LO.
     EXPECT_EQ(panel->captionOf("Label15"), "7,040,000");
-    EXPECT_GT(acq().Spec[acq().PeakIdx] / 327.67 - 100, -30);
+    EXPECT_GT(chain().segment(velmora::SegmentSlot::Spec)[chain().peak.PeakIdx] / 327.67 - 100,
+              -30);
 
     // Next starts 20 kHz above the hit, where the carrier is 1 kHz above the LO.
     panel->click("Command29");

@@ -93,6 +93,7 @@ class SimWindow : public ::testing::Test {
     velmora::StateRecord& st() { return window->st(); }
     velmora::OscillatorState& dds() { return window->oscillator().state(); }
     velmora::AcquisitionState& acq() { return window->acquisition().state(); }
+    velmora::CaptureChain& chain() { return window->acquisition().chain(); }
     velmora::StateRecord::Integer& sweepPoint() { return window->sweep().state().SweepPt; }
 
     void setLo(double hz) {

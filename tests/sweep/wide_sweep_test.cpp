@@ -105,8 +105,8 @@ TEST_F(SweepTest, DirectCurrentBinReachesEveryTraceButTheWidest) {
         SCOPED_TRACE(option);
         panel->click(option);
         panel->setCheckValue("Check5", 0);  // the image comparison would take bin 0 away too
-        acq().WinType = "none";
-        acq().Isamp.fill(8000);
+        chain().windowStage.WinType = "none";
+        chain().Isamp.fill(8000);
         passes(5);
         const bool widest = std::string(option) == "Option3";
         EXPECT_EQ(st().Shown.levels[0] > 0, !widest);
