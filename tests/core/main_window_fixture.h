@@ -10,6 +10,7 @@
 #include "core/control_ids.h"
 #include "core/main_panel.h"
 #include "support/app_fakes.h"
+#include "support/test_folder.h"
 #include "support/test_instrument.h"
 
 namespace apptest {
@@ -19,9 +20,7 @@ namespace apptest {
 class MainWindowTest : public ::testing::Test {
   protected:
     MainWindowTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("velmora-core-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        : folder_(apptest::testFolder("velmora-core")),
           sound(std::make_shared<FakeSoundInput::Shared>()) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

@@ -15,6 +15,7 @@
 #include "numtext/numtext.h"
 #include "sim/simulation.h"
 #include "support/app_fakes.h"
+#include "support/test_folder.h"
 #include "support/test_instrument.h"
 
 namespace e2e {
@@ -55,10 +56,7 @@ class CountingDispatch : public automation::Dispatch {
 // simulated receiver, with a fresh program folder of its own.
 class SimWindow : public ::testing::Test {
   protected:
-    SimWindow()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("velmora-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    SimWindow() : folder_(apptest::testFolder("velmora-e2e")) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

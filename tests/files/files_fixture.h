@@ -16,6 +16,7 @@
 #include "automation/error.h"
 #include "core/main_panel.h"
 #include "support/app_fakes.h"
+#include "support/test_folder.h"
 #include "support/test_instrument.h"
 
 namespace filestest {
@@ -87,10 +88,7 @@ struct Window {
 // A fresh folder for each test, removed after it.
 class FilesTest : public ::testing::Test {
   protected:
-    FilesTest()
-        : folder_(fs::temp_directory_path() /
-                  ("velmora-files-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    FilesTest() : folder_(apptest::testFolder("velmora-files")) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

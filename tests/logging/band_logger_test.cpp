@@ -13,6 +13,7 @@
 #include "logging/power_csv.h"
 #include "sim/simulation.h"
 #include "support/app_fakes.h"
+#include "support/test_folder.h"
 
 namespace velmora::logging {
 namespace {
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 // `velmora sweep --demo` in this process, on the control libraries of the test's folder.
 class BandLog : public ::testing::Test {
   protected:
-    BandLog()
-        : folder_(fs::temp_directory_path() /
-                  ("velmora-log-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    BandLog() : folder_(apptest::testFolder("velmora-log")) {
         fs::create_directories(folder_);
         std::ofstream(folder_ / "band.scene") << "signal 3333333 -30\n"
                                                  "signal 14100000 -35\n"

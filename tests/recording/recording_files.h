@@ -8,15 +8,14 @@
 #include <iterator>
 #include <string>
 
+#include "support/test_folder.h"
+
 namespace rectest {
 
 // A folder of the test's own, removed with it.
 class RecordingFolder : public ::testing::Test {
   protected:
-    RecordingFolder()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("velmora-recording-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    RecordingFolder() : folder_(apptest::testFolder("velmora-recording")) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
