@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kParamName = "SAinit";
 // Seven lines of numbers; anything longer is not a parameter file.
-constexpr size_t kReadLimit = 64 * 1024;
+constexpr size_t kParamFileLimit = 64 * 1024;
 
 bool canWrite(const fs::path& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
@@ -55,7 +55,7 @@ class ParamLines {
         std::error_code ec;
         if (!fs::exists(path_, ec))
             return;
-        const files::FileText text = files::readFileStart(path_, kReadLimit);
+        const files::FileText text = files::readFileStart(path_, kParamFileLimit);
         if (!text.text) {
             std::cerr << "velmora: cannot read " << path_ << ": " << text.error << '\n';
             return;

@@ -20,7 +20,7 @@ constexpr const char* kLoadFilter = "All Files (*.*)|*.*|Spectrum Analyzer Files
 constexpr const char* kSaveFilter = "All Files (*.*)|*.*|Spectrum Analyzer File (*.csv)|*.csv";
 
 // A spectrum file is some 15 KB; more than this is not one, and is not read further.
-constexpr size_t kReadLimit = 1 << 20;
+constexpr size_t kSpectrumFileLimit = 1 << 20;
 
 // The file dialog's path; nullopt when the user cancels, or when the dialog fails, which is
 // told. A failed dialog does not go on with whatever name it may hold.
@@ -69,7 +69,7 @@ void Files::SaveFile1(const std::string& path) {
 }
 
 void Files::LoadFile1(const std::string& path) {
-    const files::FileText text = files::readFileStart(path, kReadLimit);
+    const files::FileText text = files::readFileStart(path, kSpectrumFileLimit);
     if (!text.text) {
         warn("Cannot load " + path + ": " + text.error + ".");
         return;
