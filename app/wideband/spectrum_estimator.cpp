@@ -98,7 +98,7 @@ void SpectrumEstimator::average(std::span<float> levels) {
     const size_t half = static_cast<size_t>(size_ / 2);
     // Bins size/2 .. size-1 are the negative frequencies: they come first.
     for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t k = (i + half) % levels.size();
+        const size_t k = i < half ? i + half : i - half;
         const float power = std::max(powerSum_[k] * scale, kPowerFloor);
         levels[i] = 10 * std::log10(power) + kLevelOffsetDb;
     }
