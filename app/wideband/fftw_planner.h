@@ -11,7 +11,8 @@ namespace velmora::wideband {
 std::unique_lock<std::mutex> lockPlanner();
 
 // Wisdom is what FFTW_MEASURE learnt about the fastest transform of each size on this machine.
-// Loading it before the first plans makes them in milliseconds instead of up to a second each.
+// Loading it before the first plans makes them in about a millisecond instead of up to a
+// second each.
 // loadWisdom: false when there is no such file; std::runtime_error when the file is there but
 // is not FFTW single-precision wisdom.
 bool loadWisdom(const std::filesystem::path& file);

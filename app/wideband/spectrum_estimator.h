@@ -21,9 +21,11 @@ namespace velmora::wideband {
 // top), whatever the size. Levels are not limited; silence reads kSilenceDb.
 //
 // The transform is FFTW's, planned with FFTW_MEASURE when the estimator is made: an estimator
-// runs one size for a whole sweep or live view, so trying the algorithms once pays back within
-// seconds, and a second estimator of a size the process (or a loaded wisdom file, see
-// fftw_planner.h) has planned before is planned at once from that wisdom.
+// runs one size for a whole sweep or live view, and the plan FFTW_MEASURE finds by timing the
+// candidates ran 65536 points in half the time of FFTW_ESTIMATE's guess (8192 points: in two
+// thirds) on an AVX2 machine. The timing costs 0.1 to 0.9 s for the first plan of a size in a
+// process; another estimator of that size, or any size a loaded wisdom file holds (see
+// fftw_planner.h), is planned from the wisdom in about a millisecond.
 class SpectrumEstimator {
   public:
     static constexpr int kMinSize = 256;
