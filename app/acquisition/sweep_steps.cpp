@@ -13,7 +13,7 @@ void Acquisition::completeStep(FftAverage average, bool removeImage, int binsPer
                                int first, int count) {
     chain_.levels(SegmentSlot::SegB, average, settings_.dBscale, false, false);
     if (removeImage)
-        chain_.mergeImage(SegmentSlot::Spec, SegmentSlot::SegB, st.dBscale);
+        chain_.mergeImage(SegmentSlot::Spec, SegmentSlot::SegB, settings_.dBscale);
     chain_.reduceStep(SegmentSlot::Spec, binsPerPoint, firstBin, first, count);
     chain_.hold(SegmentSlot::SegB, SegmentSlot::Spec);
 }
