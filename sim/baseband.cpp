@@ -123,7 +123,8 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
             const double offset = hz - tone.hz;
             if (lo.poweredDown || tone.gain == 0 || std::abs(offset) >= rate_ / 2)
                 continue;
-            addTone({kFullScale * amplitudeOf(signal.levelDbfs) * tone.gain * attenuation,
+            const double filter = response_ ? response_(offset) : 1;
+            addTone({kFullScale * amplitudeOf(signal.levelDbfs) * tone.gain * attenuation * filter,
                      tone.sense * (signalCycles_[k] - tone.cycles), tone.sense * offset / rate_,
                      signal.keyingPeriodSeconds},
                     frames, startSeconds);

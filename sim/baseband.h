@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,7 +35,15 @@ class Baseband {
     // The amplitude of a 0 dBFS sine.
     static constexpr double kFullScale = 32767;
 
+    // The gain of the receiver's filters at an offset from the tuned frequency, as an amplitude
+    // factor: 1 passes a signal unchanged.
+    using Response = std::function<double(double offsetHz)>;
+
     explicit Baseband(Scene scene, uint64_t noiseSeed = 1, double sampleRate = kSampleRate);
+
+    // Filters the signals (not the noise, which arises behind the filters) by `response`;
+    // without one every signal within half the rate passes unchanged.
+    void setResponse(Response response) { response_ = std::move(response); }
 
     // Fills whole interleaved I/Q frames (I first) of 16-bit samples, clipped at full scale.
     void generate(const LoSetting& lo, std::span<int16_t> interleaved);
@@ -55,6 +64,7 @@ class Baseband {
 
     Scene scene_;
     double rate_;
+    Response response_;
     NoiseSource noise_;
     std::vector<double> signalCycles_;  // RF phase of each signal, in cycles, 0..1
     double loCycles_ = 0;               // the DDS phase accumulator

@@ -62,21 +62,27 @@ HopPlan::HopPlan(const HopRequest& r) {
     // Offsets from the centre up to the cropped band edge, short of the Nyquist bin.
     const int half = fftSize_ / 2;
     const int edge = std::min(half - 1, static_cast<int>(std::floor((1 - r.crop) * half + kSlack)));
-    dcKeepOutBins_ = static_cast<int>(std::ceil(2 * r.enbwBins - kSlack));
-    binsPerHop_ = edge - dcKeepOutBins_;
-    require(binsPerHop_ >= 1, "the crop must leave bins above the DC keep-out");
+    if (r.dcSpike) {
+        dcKeepOutBins_ = static_cast<int>(std::ceil(2 * r.enbwBins - kSlack));
+        binsPerHop_ = edge - dcKeepOutBins_;
+        require(binsPerHop_ >= 1, "the crop must leave bins above the DC keep-out");
+    } else {
+        binsPerHop_ = 2 * edge;
+        require(binsPerHop_ >= 1, "the crop must leave bins");
+    }
+    const int firstBin = r.dcSpike ? half + dcKeepOutBins_ + 1 : half - edge;
 
     startHz_ = r.lowHz;
     outputBins_ = static_cast<int>(std::ceil((r.highHz - r.lowHz) / binHz_ - kSlack));
     outputBins_ = std::max(outputBins_, 1);
-    // Output bin k is centred on LOW + (k + 0.5) x binHz; the hop's first bin on its centre +
-    // (keep-out + 1) x binHz.
-    const double firstCentreHz = r.lowHz + (0.5 - (dcKeepOutBins_ + 1)) * binHz_;
+    // Output bin k is centred on LOW + (k + 0.5) x binHz, and so is the hop's first bin, which
+    // lies firstBin - size/2 bins from its centre.
+    const double firstCentreHz = r.lowHz + (0.5 - (firstBin - half)) * binHz_;
     require(firstCentreHz >= 0, "LOW must lie above the first hop's DC keep-out");
     for (int first = 0; first < outputBins_; first += binsPerHop_) {
         Hop hop;
         hop.centreHz = firstCentreHz + first * binHz_;
-        hop.firstBin = half + dcKeepOutBins_ + 1;
+        hop.firstBin = firstBin;
         hop.bins = std::min(binsPerHop_, outputBins_ - first);
         hop.outputBin = first;
         hops_.push_back(hop);

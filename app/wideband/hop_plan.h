@@ -33,6 +33,9 @@ struct HopRequest {
     double enbwBins = 0;      // the window's equivalent noise bandwidth, bins (at least 1)
     Integration integration = Integration::transforms(1);
     double settleSeconds = 0;  // s, after each retune
+    // Whether the device's captures carry a DC spike to keep out (see HopPlan); a device
+    // without one is tuned to the middle of the run a hop contributes.
+    bool dcSpike = true;
 };
 
 // One tuning of the device and the bins it gives the sweep.
@@ -59,7 +62,9 @@ struct Hop {
 // three pieces, and even a narrow range around one centre would take two tunings. Tuned to one
 // side, each hop contributes one run, the hops tile the range at one step, and a range within
 // one run is a live view: one tuning, nothing missing. The price is the lower half of each
-// capture, about twice the hops of a device without a DC spike.
+// capture, about twice the hops of a device without a DC spike. A device without one (a
+// request with dcSpike false) is tuned to the middle of its run, which spans both cropped
+// band edges, and keeps nothing out.
 class HopPlan {
   public:
     static constexpr int kMinFftSize = 256;
@@ -74,7 +79,8 @@ class HopPlan {
     // ENBW x binHz: the resolution the sweep has, at most the one asked for.
     double rbwHz() const { return rbwHz_; }
     // Bins either side of the centre kept out: the window's main lobe, which spreads the DC
-    // spike over about twice the ENBW each way, rounded up (3 for Hann, 5 for Blackman-Harris).
+    // spike over about twice the ENBW each way, rounded up (3 for Hann, 5 for Blackman-Harris);
+    // 0 without a DC spike.
     int dcKeepOutBins() const { return dcKeepOutBins_; }
     // The bins each hop but the last contributes.
     int binsPerHop() const { return binsPerHop_; }

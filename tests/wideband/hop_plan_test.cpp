@@ -23,13 +23,17 @@ constexpr double kBlackmanHarris = 2.0044;
 void expectContiguousCoverage(const HopRequest& r, const HopPlan& plan) {
     const int half = plan.fftSize() / 2;
     const double usableHalfHz = (1 - r.crop) * r.sampleRateHz / 2;
-    EXPECT_GE(plan.dcKeepOutBins(), 2 * r.enbwBins);
+    EXPECT_GE(plan.dcKeepOutBins(), r.dcSpike ? 2 * r.enbwBins : 0);
     int next = 0;
     for (const auto& hop : plan.hops()) {
         SCOPED_TRACE(testing::Message() << "hop at " << hop.centreHz << " Hz");
         EXPECT_EQ(hop.outputBin, next);
         EXPECT_GE(hop.bins, 1);
-        EXPECT_GT(hop.firstBin - half, plan.dcKeepOutBins());
+        if (r.dcSpike) {
+            EXPECT_GT(hop.firstBin - half, plan.dcKeepOutBins());
+        }
+        EXPECT_GE((half - hop.firstBin) * plan.binHz(), r.dcSpike ? -usableHalfHz : 0);
+        EXPECT_LE((half - hop.firstBin) * plan.binHz(), usableHalfHz);
         const int last = hop.firstBin + hop.bins - 1;
         EXPECT_LT(last, plan.fftSize());
         EXPECT_LE((last - half) * plan.binHz(), usableHalfHz);
@@ -117,6 +121,23 @@ TEST(HopPlan, PlansRangesWithoutGapsOrOverlaps) {
          512,
          1,
          252,
+         1,
+         512 / 2.4e6},
+        // Without a DC spike a hop spans both cropped edges, 192 bins each side of its centre:
+        // the FM band takes 12 hops instead of 23.
+        {"FM band, no DC spike",
+         {88e6, 108e6, 10e3, 2.4e6, 0.25, kHann, Integration::transforms(10), 0.005, false},
+         512,
+         12,
+         4267,
+         10,
+         12 * (0.005 + 10 * 512 / 2.4e6)},
+        {"no DC spike, one hop's bins",
+         {50e6, 50e6 + 384 * 4687.5, 10e3, 2.4e6, 0.25, kHann, Integration::transforms(1), 0.005,
+          false},
+         512,
+         1,
+         384,
          1,
          512 / 2.4e6},
     };
