@@ -3,6 +3,7 @@
 #include "audio/alsa_sound_input.h"
 #include "hid/transport_factory.h"
 #include "sim/simulation.h"
+#include "sim/wideband_device.h"
 
 namespace velmora::receivers {
 
@@ -56,6 +57,12 @@ SoundInputFactory ReceiverChoice::start(bool paced) {
     if (replay_)
         return replay_->soundInput(paced);
     return [device = audioDevice_] { return audio::makeAlsaSoundInput(device); };
+}
+
+receiver::WidebandReceiver* ReceiverChoice::wideband(bool paced) {
+    if (!wideband_ && scene_)
+        wideband_ = std::make_unique<sim::WidebandDevice>(*scene_, paced);
+    return wideband_.get();
 }
 
 void ReceiverChoice::attach(Instrument& instrument, WindowHost& host,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "core/window_host.h"
 #include "instrument/instrument.h"
+#include "receiver/wideband_receiver.h"
 #include "receivers/receiver_options.h"
 #include "receivers/replay_session.h"
 #include "receivers/sdr_session.h"
@@ -44,6 +46,11 @@ class ReceiverChoice {
     // replay's, paced as the sound card or as fast as asked; the SDR's; on the board, the ALSA
     // capture device of --audio-device, else "default".
     SoundInputFactory start(bool paced);
+    // The receiver at its own rate, for the wideband sweeps and live views: the simulated
+    // receiver as a 2.4 MHz dongle, paced as a device or as fast as asked; nullptr for a
+    // receiver that has no rate beyond the sound card's (the board). Made at the first call.
+    receiver::WidebandReceiver* wideband(bool paced);
+
     // The SDR and the replay tune as the instrument's DDS clock settings mean; the SDR tells
     // `host`, the replay `replayMessages`, what it cannot do. They must outlive the choice.
     void attach(Instrument& instrument, WindowHost& host,
@@ -56,6 +63,7 @@ class ReceiverChoice {
     std::optional<sim::Scene> scene_;
     std::optional<SdrSession> sdr_;
     std::optional<ReplaySession> replay_;
+    std::unique_ptr<receiver::WidebandReceiver> wideband_;
 };
 
 }  // namespace velmora::receivers
