@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<std::string> later;
     static velmora::remote::RigControl rig(
         app.window().context(), app.window().oscillator(), app.window().sweep(),
-        app.window().acquisition(),
+        app.window().acquisition(), app.window().wideband(),
         [](std::string control, std::function<void()>) { later.push_back(control); });
     velmora::remote::RemoteSession session(rig);
     // In two pieces, as a slow client sends them, answered a turn's share at a time.

@@ -128,6 +128,8 @@ inline constexpr const char menuRecordIq[] = "menuRecordIq";
 inline constexpr const char menuRemote[] = "menuRemote";
 inline constexpr const char menuSaveChartPng[] = "menuSaveChartPng";
 inline constexpr const char menuSoundInput[] = "menuSoundInput";
+// Opens the wideband dialog: an SDR swept or watched at its own rate.
+inline constexpr const char menuWideband[] = "menuWideband";
 inline constexpr const char menuSaveFile[] = "menuSaveFile";
 inline constexpr const char menuSaveWaterfallPng[] = "menuSaveWaterfallPng";
 inline constexpr const char menuSaveWindowPng[] = "menuSaveWindowPng";
@@ -221,5 +223,28 @@ inline constexpr const char labText[] = "labText";
 inline constexpr const char op1x1[] = "op1x1";
 inline constexpr const char op2x6[] = "op2x6";
 }  // namespace ddsClock
+
+// The wideband dialog.
+namespace wideband {
+inline constexpr const char Wideband[] = "Wideband";
+inline constexpr const char lblReceiver[] = "lblReceiver";
+inline constexpr const char optStartStop[] = "optStartStop";
+inline constexpr const char optCentreSpan[] = "optCentreSpan";
+inline constexpr const char lblStart[] = "lblStart";
+inline constexpr const char txtStart[] = "txtStart";
+inline constexpr const char lblStop[] = "lblStop";
+inline constexpr const char txtStop[] = "txtStop";
+inline constexpr const char lblCentre[] = "lblCentre";
+inline constexpr const char txtCentre[] = "txtCentre";
+inline constexpr const char lblSpan[] = "lblSpan";
+inline constexpr const char txtSpan[] = "txtSpan";
+inline constexpr const char lblRbw[] = "lblRbw";
+inline constexpr const char txtRbw[] = "txtRbw";
+inline constexpr const char chkKeepOutDc[] = "chkKeepOutDc";
+inline constexpr const char lblPlan[] = "lblPlan";
+inline constexpr const char cmdRun[] = "cmdRun";
+inline constexpr const char cmdStop[] = "cmdStop";
+inline constexpr const char cmdClose[] = "cmdClose";
+}  // namespace wideband
 
 }  // namespace velmora::names

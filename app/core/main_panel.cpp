@@ -32,6 +32,7 @@ void addMenus(PanelBuilder& window) {
     misc.menuItem(names::menuRemote, "Remote Control");
     // The sound card the board's I/Q arrives on (bound by the view, which asks for it).
     misc.menuItem(names::menuSoundInput, "Sound Input...");
+    misc.menuItem(names::menuWideband, "Wideband...");
 
     PanelBuilder help = window.menu(names::menuHelpMain, "Help");
     help.menuItem(names::menuHelp, "Help");

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -12,9 +14,26 @@ struct SpanInfo;
 // points reached so far), the end of a sweep, or a trace read from a file.
 enum class TraceKind { Pass, SweepStep, SweepEnd, Loaded };
 
+// The bins a wideband trace was made of, at the full resolution its chart points reduce: the
+// readouts and the markers read them.
+struct TraceBins {
+    std::vector<float> dBfs;  // one a bin, lowest frequency first
+    double startHz = 0;       // lower edge of bin 0
+    double binHz = 0;         // Hz between bins
+    double rbwHz = 0;         // the resolution bandwidth, the window's ENBW x binHz
+
+    double centreOf(size_t bin) const { return startHz + (static_cast<double>(bin) + 0.5) * binHz; }
+    // The bin holding `hz`; nullopt outside the bins.
+    std::optional<size_t> binAt(double hz) const;
+    // The highest bin of those chart point `point` of `points` covers (as maxPerPoint reduces
+    // them: bins floor(p N / M) to floor((p + 1) N / M), or the bin under its start).
+    size_t highestBinOf(int point, int points) const;
+};
+
 // One trace of the instrument, as the processing made it: 512 levels on the display's scale
 // (0..32767, 327.67 a dB), the frequency of its first point and the hertz between two points,
-// how many points hold a level, and the span it was made in.
+// how many points hold a level, and the span it was made in. A wideband trace has no span: its
+// points are the highest of its bins, which it carries.
 struct Trace {
     static constexpr int kPoints = 512;
 
@@ -34,6 +53,8 @@ struct Trace {
     double readoutStartHz = 0;
     // How many lines of the waterfall the trace makes.
     int waterfallLines = 0;
+    // The bins of a wideband trace; nullptr for every other trace.
+    std::shared_ptr<const TraceBins> bins;
 };
 
 // A receiver of traces: the chart, the waterfall, the readouts, the remote server, the band

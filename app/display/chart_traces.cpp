@@ -74,7 +74,7 @@ void Display::chartResized(int width, int height) {
               Variant::fromI2(static_cast<int16_t>(-std::min<long>(spacingX, 32767))));
     chart.put(dispid::chart::GridSpacingY,
               Variant::fromI2(static_cast<int16_t>(-std::min(spacingY, 32767))));
-    if (st.Shown.span != nullptr || st.Shown.kind == TraceKind::Loaded)
+    if (st.Shown.span != nullptr || st.Shown.bins || st.Shown.kind == TraceKind::Loaded)
         showOnChart();
 }
 

@@ -48,6 +48,14 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     // The trace has 512 points; a chart of another width reads the point under the column.
     x = pointOfColumn(x, chart.get(dispid::chart::Xmax).toI4(), Trace::kPoints);
 
+    // A wideband trace reads its highest bin under the cursor, at full resolution.
+    if (const TraceBins* bins = st.Shown.bins.get()) {
+        cursorColumn_ = x;
+        const size_t bin = bins->highestBinOf(x, Trace::kPoints);
+        panel_.setCaptionOf(names::Label18, numtext::grouped(std::round(bins->centreOf(bin))) +
+                                                " Hz " + " " + numtext::decibels(bins->dBfs[bin]));
+        return;
+    }
     const std::optional<double> offsetHz = columnOffsetHz(selectedSpan(), x);
     if (!offsetHz)
         return;

@@ -117,6 +117,12 @@ class Display : public TraceSink {
     // narrow span the LO text), and the trace column of a frequency, or nullopt.
     double traceStartHz() const;
     std::optional<int> columnOf(double hz) const;
+    // The hertz from the shown trace's first point to column x: its own spacing on a wideband
+    // trace, its span's otherwise.
+    std::optional<double> shownOffsetHz(int32_t x) const;
+    // The level a marker reads: the bin under it on a wideband trace, its column otherwise;
+    // nullopt when it is off the trace.
+    std::optional<double> markerLevelDb(double marker) const;
     std::optional<double> frequencyOfColumn(int column) const;
     void placeMarker(std::optional<double>& marker, std::optional<int> column);
     std::string markerText(const std::optional<double>& marker) const;

@@ -36,15 +36,21 @@ std::string hertzAndDecibels(double hz, double dB) {
 
 }  // namespace
 
+std::optional<double> Display::shownOffsetHz(int32_t x) const {
+    if (st.Shown.bins)
+        return x * st.Shown.hertzPerPoint;
+    return columnOffsetHz(shownSpan(), x);
+}
+
 std::optional<double> Display::frequencyOfColumn(int column) const {
-    const std::optional<double> offset = columnOffsetHz(shownSpan(), column);
+    const std::optional<double> offset = shownOffsetHz(column);
     if (!offset)
         return std::nullopt;
     return traceStartHz() + *offset;
 }
 
 std::optional<int> Display::columnOf(double hz) const {
-    const std::optional<double> perColumn = columnOffsetHz(shownSpan(), 1);
+    const std::optional<double> perColumn = shownOffsetHz(1);
     if (!perColumn || *perColumn <= 0)
         return std::nullopt;
     const long column = std::lround((hz - traceStartHz()) / *perColumn);
@@ -61,7 +67,11 @@ void Display::placeMarker(std::optional<double>& marker, std::optional<int> colu
             kWindowTitle, MessageIcon::Information);
         return;
     }
-    marker = frequencyOfColumn(*column);
+    // On a wideband trace the marker goes to the highest bin under the column.
+    if (const TraceBins* bins = st.Shown.bins.get())
+        marker = bins->centreOf(bins->highestBinOf(*column, kPoints));
+    else
+        marker = frequencyOfColumn(*column);
     showMarkers();
     redrawUnlessRunning();
 }
@@ -116,11 +126,22 @@ std::optional<double> Display::frequencyAtColumn(int x, int width) const {
     return range->startHz + (range->endHz - range->startHz) * x / width;
 }
 
-std::string Display::markerText(const std::optional<double>& marker) const {
-    const std::optional<int> column = marker ? columnOf(*marker) : std::nullopt;
+std::optional<double> Display::markerLevelDb(double marker) const {
+    const std::optional<int> column = columnOf(marker);
     if (!column)
+        return std::nullopt;
+    if (const TraceBins* bins = st.Shown.bins.get()) {
+        if (const std::optional<size_t> bin = bins->binAt(marker))
+            return bins->dBfs[*bin];
+    }
+    return st.Shown.levels[static_cast<size_t>(*column)] / st.dBscale - 100.0;
+}
+
+std::string Display::markerText(const std::optional<double>& marker) const {
+    const std::optional<double> dB = marker ? markerLevelDb(*marker) : std::nullopt;
+    if (!dB)
         return "- - -";
-    return hertzAndDecibels(*marker, st.Shown.levels[*column] / st.dBscale - 100.0);
+    return hertzAndDecibels(*marker, *dB);
 }
 
 // Markers whose frequency has left the span go; the readout shows both and B - A.
@@ -131,10 +152,8 @@ void Display::showMarkers() {
     }
     std::string text = "A: " + markerText(markerA_) + "    B: " + markerText(markerB_);
     if (markerA_ && markerB_) {
-        const int a = *columnOf(*markerA_);
-        const int b = *columnOf(*markerB_);
         const double hz = *markerB_ - *markerA_;
-        const double dB = (st.Shown.levels[b] - st.Shown.levels[a]) / st.dBscale;
+        const double dB = *markerLevelDb(*markerB_) - *markerLevelDb(*markerA_);
         text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), dB);
     }
     panel_.setCaptionOf(names::lblMarkers, text);

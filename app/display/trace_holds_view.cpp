@@ -52,7 +52,7 @@ bool Display::holdsShown() const {
 }
 
 double Display::traceStartHz() const {
-    if (st.Shown.span != nullptr)
+    if (st.Shown.span != nullptr || st.Shown.bins)
         return st.Shown.startHz;
     // No trace yet: for a wide span the Start label, for a narrow one the LO text, as the label
     // follows the trace.
@@ -65,8 +65,10 @@ double Display::traceStartHz() const {
 void Display::traceArrived() {
     if (holdsShown()) {
         const SpanInfo* span = shownSpan();
+        // A wideband trace's range is its start and its spacing.
         const std::string key =
-            (span ? span->option : std::string()) + "@" + numtext::grouped(traceStartHz());
+            (span ? span->option : std::string()) + "@" + numtext::grouped(traceStartHz()) +
+            (st.Shown.bins ? "/" + numtext::grouped(st.Shown.hertzPerPoint * 1000) : std::string());
         if (key != holdKey_) {
             holds_.restart();
             holdKey_ = key;

@@ -1,6 +1,7 @@
 #include "files/spectrum_csv.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "numtext/numtext.h"
@@ -64,6 +65,17 @@ std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale) {
     if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
         return std::nullopt;
     return static_cast<StateRecord::Integer>(rounded);
+}
+
+std::string widebandCsv(const TraceBins& bins) {
+    std::string out = "\"Wideband trace\",\"RBW(Hz)\"," + numtext::plainDouble(bins.rbwHz) +
+                      "\r\n\"Freq(Hz)\",\"Level(dBFS)\"\r\n";
+    char level[32];
+    for (size_t bin = 0; bin < bins.dBfs.size(); ++bin) {
+        std::snprintf(level, sizeof level, "%.2f", bins.dBfs[bin]);
+        out += numtext::plainDouble(bins.centreOf(bin)) + "," + level + "\r\n";
+    }
+    return out;
 }
 
 std::string spectrumCsv(const SpanInfo& span, double startHz,

@@ -9,6 +9,7 @@
 
 #include "core/spans.h"
 #include "core/state_record.h"
+#include "core/trace.h"
 
 namespace velmora::files {
 
@@ -22,6 +23,11 @@ std::optional<StateRecord::Integer> displayOf(float FileLevel, float dBscale);
 // n steps of the span, rounded to the seven digits of a single-precision number.
 std::string spectrumCsv(const SpanInfo& span, double startHz,
                         const StateRecord::IntegerArray<511>& Disp, float dBscale);
+
+// The file of a wideband trace, every bin at full resolution: a header naming it and its RBW,
+// the column names, then one row of frequency (Hz, the bin's centre) and level (dBFS) per bin,
+// lines ended by CR LF. It has no span code, so it is not read back as a trace of the spans.
+std::string widebandCsv(const TraceBins& bins);
 
 // A spectrum file as read: its span and its 512 rows.
 struct SpectrumFile {

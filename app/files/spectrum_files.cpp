@@ -55,6 +55,11 @@ void Files::menuLoadFile_Click() {
 void Files::SaveFile1(const std::string& path) {
     // The file describes the trace shown, made in its own span from its own start, whatever
     // span was chosen since; before the first trace, the selected span from the Start label.
+    if (st.Shown.bins) {
+        if (auto error = files::writeFileReplacing(path, files::widebandCsv(*st.Shown.bins)))
+            warn("Cannot save " + path + ": " + *error + ".");
+        return;
+    }
     const SpanInfo* span = st.Shown.span;
     double startHz = st.Shown.startHz;
     if (span == nullptr) {

@@ -32,7 +32,8 @@ Instrument::Instrument(WindowHost& host, InstrumentSetup setup)
       sweep_(context_, acquisition_, oscillator_),
       scan_(context_, oscillator_, acquisition_),
       files_(context_, acquisition_, oscillator_, setup.programFolder),
-      recording_(context_, acquisition_, oscillator_) {
+      recording_(context_, acquisition_, oscillator_),
+      wideband_(context_, acquisition_, std::move(setup.wideband)) {
     // The way of a trace: the chart (with holds and markers, which keeps it as the shown trace
     // that the readouts, the spectrum files and the remote commands read), the waterfall, the
     // peak readout; the band logger adds itself while it logs.
@@ -48,6 +49,7 @@ Instrument::Instrument(WindowHost& host, InstrumentSetup setup)
     files_.bind(bindings);
     recording_.bind(bindings);
     display_.bind(bindings);
+    wideband_.bind(bindings);
     if (loaded_)
         loaded_->connectEvents(&context_.events);
     if (setup.startUp)

@@ -17,6 +17,7 @@
 #include "oscillator/oscillator.h"
 #include "oscillator/scan.h"
 #include "sweep/sweep.h"
+#include "widebandmode/wideband_mode.h"
 
 namespace velmora {
 
@@ -31,6 +32,9 @@ struct InstrumentSetup {
     std::string hardware = "hid";
     std::optional<ControlHandles> controls;
     std::unique_ptr<PanelModel> panel;
+    // The receiver at its own rate for the wideband mode; without it the mode says that the
+    // receiver has none.
+    WidebandMode::ReceiverSource wideband;
     // Runs start-up (Form_Load) once everything is built; a caller that has more to build
     // first (the window's view) runs startUp() itself.
     bool startUp = true;
@@ -62,6 +66,7 @@ class Instrument {
     Files& files() { return files_; }
     IqRecording& recording() { return recording_; }
     Display& display() { return display_; }
+    WidebandMode& wideband() { return wideband_; }
 
   private:
     std::unique_ptr<PanelModel> panel_;
@@ -76,6 +81,7 @@ class Instrument {
     Scan scan_;
     Files files_;
     IqRecording recording_;
+    WidebandMode wideband_;
 };
 
 }  // namespace velmora

@@ -60,8 +60,13 @@ SoundInputFactory ReceiverChoice::start(bool paced) {
 }
 
 receiver::WidebandReceiver* ReceiverChoice::wideband(bool paced) {
-    if (!wideband_ && scene_)
-        wideband_ = std::make_unique<sim::WidebandDevice>(*scene_, paced);
+    if (!wideband_ && scene_) {
+        // Down to the bottom of HF, where the built-in scene's carriers are: a dongle's tuner
+        // starts at 24 MHz, but a demo that shows nothing would teach nothing.
+        sim::DongleModel model;
+        model.lowHz = 100e3;
+        wideband_ = std::make_unique<sim::WidebandDevice>(*scene_, paced, model);
+    }
     return wideband_.get();
 }
 

@@ -16,6 +16,7 @@
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 #include "sweep/sweep.h"
+#include "widebandmode/wideband_mode.h"
 
 namespace velmora::remote {
 
@@ -108,13 +109,18 @@ bool isSeparatorPrefix(char c) {
 }  // namespace
 
 RigControl::RigControl(WindowContext& context, Oscillator& oscillator, Sweep& sweep,
-                       Acquisition& acquisition, RunLater runLater)
+                       Acquisition& acquisition, WidebandMode& wideband, RunLater runLater)
     : ctx_(context),
       panel_(context.panel),
       oscillator_(oscillator),
       sweep_(sweep),
       acquisition_(acquisition),
+      wideband_(wideband),
       runLater_(std::move(runLater)) {}
+
+bool RigControl::widebandShown() const {
+    return wideband_.running() || wideband_.shown();
+}
 
 double RigControl::maxFrequency() const {
     return oscillator_.ddsReference();
@@ -215,6 +221,12 @@ RigReply RigControl::execute(std::string_view line) {
 // changes.
 RigControl::Answer RigControl::setFreq(const Request& request) {
     const std::optional<double> hz = wholeNumber(request.args);
+    // In wideband the range moves to be centred there, in hertz up to the receiver's range.
+    if (widebandShown()) {
+        if (!hz || wideband_.tune(*hz))
+            return Answer::failure(RigError::InvalidArgument);
+        return {};
+    }
     if (!hz || *hz < 0 || *hz > maxFrequency())
         return Answer::failure(RigError::InvalidArgument);
     if (!panel_.isEnabled(names::Command20))
@@ -226,7 +238,7 @@ RigControl::Answer RigControl::setFreq(const Request& request) {
 }
 
 RigControl::Answer RigControl::getFreq() {
-    const std::optional<double> hz = readLo(panel_);
+    const std::optional<double> hz = widebandShown() ? wideband_.centreHz() : readLo(panel_);
     if (!hz)
         return Answer::failure(RigError::Rejected);
     return Answer::value("Frequency", fixed(*hz, 0));
@@ -295,11 +307,17 @@ RigControl::Answer RigControl::getSpan() {
 // 1 clicks "Run" once this answer has gone out; 0 clicks "Stop".
 RigControl::Answer RigControl::setRun(const Request& request) {
     if (request.args == "0") {
+        wideband_.stop();
         acquisition_.stop();
         return {};
     }
     if (request.args != "1")
         return Answer::failure(RigError::InvalidArgument);
+    if (widebandShown()) {
+        if (!wideband_.running())
+            runLater_(names::wideband::cmdRun, [this] { wideband_.run(); });
+        return {};
+    }
     if (acquisition_.running())
         return {};
     if (!panel_.isEnabled(names::Command25))
@@ -311,7 +329,8 @@ RigControl::Answer RigControl::setRun(const Request& request) {
 // A Run whose input did not open waits for a Stop without making a pass: for a client it is
 // not running, since no trace will come.
 RigControl::Answer RigControl::getRun() {
-    const bool passesRun = acquisition_.running() && acquisition_.state().hWaveIn != 0;
+    const bool passesRun =
+        wideband_.running() || (acquisition_.running() && acquisition_.state().hWaveIn != 0);
     return Answer::value("Run", passesRun ? "1" : "0");
 }
 

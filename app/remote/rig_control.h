@@ -10,6 +10,7 @@ namespace velmora {
 class Acquisition;
 class Oscillator;
 class Sweep;
+class WidebandMode;
 }  // namespace velmora
 
 namespace velmora::remote {
@@ -45,8 +46,10 @@ class RigControl {
     // has gone out (starting the Run loop must not hold the answer until the loop ends).
     using RunLater = std::function<void(std::string control, std::function<void()> action)>;
 
+    // While the window shows the wideband mode's traces, the frequency is the centre of its
+    // range in hertz, and Run is its Run.
     RigControl(WindowContext& context, Oscillator& oscillator, Sweep& sweep,
-               Acquisition& acquisition, RunLater runLater);
+               Acquisition& acquisition, WidebandMode& wideband, RunLater runLater);
 
     RigReply execute(std::string_view line);
 
@@ -66,12 +69,14 @@ class RigControl {
     Answer setRun(const Request& request);
     Answer getRun();
     Answer getTrace();
+    bool widebandShown() const;
 
     WindowContext& ctx_;
     PanelModel& panel_;
     Oscillator& oscillator_;
     Sweep& sweep_;
     Acquisition& acquisition_;
+    WidebandMode& wideband_;
     RunLater runLater_;
 };
 

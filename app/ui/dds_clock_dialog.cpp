@@ -8,14 +8,8 @@
 namespace velmora::ui {
 
 DdsClockDialog::DdsClockDialog(PanelModel& panel, PanelWidgets::Click click, QWidget* parent)
-    : QDialog(parent), click_(click) {
-    setObjectName(QString::fromStdString(panel.windowName()));
-    setWindowTitle(QString::fromStdString(panel.caption()));
-    setModal(false);
-    widgets_ = std::make_unique<PanelWidgets>(panel, this, std::move(click),
-                                              std::set<std::string, std::less<>>{},
-                                              std::set<std::string, std::less<>>{"DDSfreq"});
-    PanelWidgets& w = *widgets_;
+    : PanelDialog(panel, std::move(click), parent, {"DDSfreq"}) {
+    PanelWidgets& w = widgets();
 
     auto* layout = new QVBoxLayout(this);
     auto* instruction = static_cast<QLabel*>(w.widget("labText"));
@@ -43,16 +37,6 @@ DdsClockDialog::DdsClockDialog(PanelModel& panel, PanelWidgets::Click click, QWi
     buttons->addWidget(w.widget("cmdApply"));
     buttons->addWidget(w.widget("cmdClose"));
     layout->addLayout(buttons);
-}
-
-// The dialog's logic decides what closing means: it takes the window off the screen itself.
-void DdsClockDialog::reject() {
-    click_("cmdClose");
-}
-
-// The model must no longer call into the widgets once they are gone.
-DdsClockDialog::~DdsClockDialog() {
-    widgets_.reset();
 }
 
 }  // namespace velmora::ui

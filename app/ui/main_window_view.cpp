@@ -254,6 +254,7 @@ void MainWindowView::perform(const std::string& what, const std::function<void()
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
+    logic_.wideband().stop();
     logic_.acquisition().Form_Unload();
     event->accept();
 }

@@ -139,6 +139,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
                                ? SoundInputFactory([&soundCard] { return soundCard->factory()(); })
                                : receiver->start(paced);
         setup.hardware = receiver->hardware();
+        setup.wideband = [&receiver, paced] { return receiver->wideband(paced); };
         setup.panel = std::move(madePanel);
         setup.startUp = false;
         instrument = std::make_unique<Instrument>(logicHost, std::move(setup));

@@ -14,6 +14,7 @@
 
 #include "core/panel_model.h"
 #include "ui/dds_clock_dialog.h"
+#include "ui/wideband_dialog.h"
 #include "ui/window_pictures.h"
 
 namespace velmora::ui {
@@ -82,7 +83,8 @@ void QtHost::showDialog(PanelModel& dialog) {
     std::erase_if(dialogs_, [](const auto& entry) { return entry.second.isNull(); });
     QWidget* view = dialogWindow(dialog);
     if (view == nullptr) {
-        if (dialog.windowName() != "DDSclock")
+        const bool dds = dialog.windowName() == "DDSclock";
+        if (!dds && dialog.windowName() != "Wideband")
             throw std::invalid_argument("no window shows the dialog " + dialog.windowName());
         // A click that escapes its handler is shown as the main window shows one.
         auto click = [this, &dialog](std::string_view name) {
@@ -93,9 +95,11 @@ void QtHost::showDialog(PanelModel& dialog) {
                            MessageIcon::Critical);
             }
         };
-        auto* dds = new DdsClockDialog(dialog, click, window_);
-        dialogs_.emplace_back(&dialog, dds);
-        view = dds;
+        PanelDialog* made =
+            dds ? static_cast<PanelDialog*>(new DdsClockDialog(dialog, click, window_))
+                : new WidebandDialog(dialog, click, window_);
+        dialogs_.emplace_back(&dialog, made);
+        view = made;
     }
     view->show();
     view->raise();
@@ -108,7 +112,7 @@ void QtHost::closeDialog(PanelModel& dialog) {
     for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
         if (it->first != &dialog)
             continue;
-        if (DdsClockDialog* view = it->second.data()) {
+        if (PanelDialog* view = it->second.data()) {
             view->widgets().detach();
             view->hide();
             view->deleteLater();

@@ -12,7 +12,7 @@
 
 namespace velmora::ui {
 
-class DdsClockDialog;
+class PanelDialog;
 
 // A raster bitmap seen as a Qt image over the same memory (pixels 0xFFBBGGRR are RGBX bytes).
 // The image is valid as long as the bitmap keeps its size.
@@ -75,7 +75,7 @@ class QtHost : public WindowHost {
     bool ended_ = false;
     QPointer<QWidget> window_;
     std::vector<Message> messages_;
-    std::vector<std::pair<PanelModel*, QPointer<DdsClockDialog>>> dialogs_;
+    std::vector<std::pair<PanelModel*, QPointer<PanelDialog>>> dialogs_;
 };
 
 }  // namespace velmora::ui

@@ -35,7 +35,7 @@ std::optional<RemoteAddress> parseRemoteAddress(const QString& text) {
 RemoteService::RemoteService(Instrument& instrument, remote::RigControl::RunLater runLater)
     : ctx_(instrument.context()),
       rig_(instrument.context(), instrument.oscillator(), instrument.sweep(),
-           instrument.acquisition(), std::move(runLater)),
+           instrument.acquisition(), instrument.wideband(), std::move(runLater)),
       server_(rig_) {
     Bindings bindings(ctx_.panel, ctx_.handlers, ctx_.states, ctx_.events);
     bindings.click("menuRemote", [this] { menuRemote_Click(); });

@@ -17,6 +17,8 @@ CosineTerms termsOf(WindowShape shape) {
     switch (shape) {
         case WindowShape::Hann:
             return {0.5, 0.5, 0, 0};
+        case WindowShape::Blackman:
+            return {0.42, 0.5, 0.08, 0};
         case WindowShape::BlackmanHarris:
             return {0.35875, 0.48829, 0.14128, 0.01168};
     }

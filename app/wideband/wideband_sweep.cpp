@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "numtext/numtext.h"
+
 namespace velmora::wideband {
 
 namespace {
@@ -15,10 +17,17 @@ constexpr double kBlockSeconds = 0.01;
 }  // namespace
 
 HopPlan planSweep(const receiver::WidebandReceiver& receiver, const SweepRequest& request) {
+    const std::vector<receiver::FrequencyRange> ranges = receiver.frequencyRanges();
     for (const double hz : {request.lowHz, request.highHz}) {
-        if (!receiver::tunable(receiver.frequencyRanges(), hz))
-            throw std::invalid_argument("the receiver does not tune to " +
-                                        std::to_string(std::llround(hz)) + " Hz");
+        if (receiver::tunable(ranges, hz))
+            continue;
+        std::string tunes;
+        for (const receiver::FrequencyRange& range : ranges)
+            tunes += (tunes.empty() ? "" : ", ") + numtext::grouped(range.lowHz) + " to " +
+                     numtext::grouped(range.highHz) + " Hz";
+        throw std::invalid_argument("the receiver does not tune to " +
+                                    numtext::grouped(std::round(hz)) + " Hz (it tunes " + tunes +
+                                    ")");
     }
     HopRequest hops;
     hops.lowHz = request.lowHz;

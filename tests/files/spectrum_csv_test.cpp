@@ -188,3 +188,23 @@ TEST(SpectrumCsv, LinesAfterTheLastRowAreNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every bin at its centre frequency, the RBW in the header, and no span code that would let the
+// spans' reader take it for one of theirs.
+TEST(WidebandCsv, WritesEveryBinAtItsCentre) {
+    velmora::TraceBins bins;
+    bins.dBfs = {-100.004f, -23.456f, -99.5f};
+    bins.startHz = 88e6;
+    bins.binHz = 4687.5;
+    bins.rbwHz = 7031.25;
+    const std::string text = widebandCsv(bins);
+    EXPECT_EQ(linesOf(text),
+              (std::vector<std::string>{"\"Wideband trace\",\"RBW(Hz)\",7031.25",
+                                        "\"Freq(Hz)\",\"Level(dBFS)\"", "88002343.75,-100.00",
+                                        "88007031.25,-23.46", "88011718.75,-99.50"}));
+    EXPECT_TRUE(std::holds_alternative<SpectrumFault>(readSpectrumCsv(text)));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@ class RigControlTest : public apptest::MainWindowTest {
   protected:
     RigControlTest()
         : rig(window->context(), window->oscillator(), window->sweep(), window->acquisition(),
+              window->wideband(),
               [this](std::string name, std::function<void()>) { later.push_back(name); }) {
         load();
     }

@@ -27,6 +27,7 @@
 #include "core/main_panel.h"
 #include "instrument/instrument.h"
 #include "sim/simulation.h"
+#include "sim/wideband_device.h"
 #include "ui/qt_host.h"
 #include "ui/remote_service.h"
 
@@ -50,8 +51,9 @@ double shownLevelDb(double dbfs) {
 // listening on a free port of 127.0.0.1. Clicks a request asks for later run from the event
 // loop, as in the program.
 struct RemoteWindow {
-    RemoteWindow()
-        : host(false),
+    explicit RemoteWindow(const sim::Scene& scene)
+        : wideband(scene, false, dongle()),
+          host(false),
           logic(host, setup()),
           panel(&logic.panel()),
           remote(logic, [this](std::string, std::function<void()> action) {
@@ -64,12 +66,20 @@ struct RemoteWindow {
         setup.controlsFolder = QCoreApplication::applicationDirPath().toStdString();
         setup.hardware = "sim";
         setup.soundInput = [] { return sim::makeSoundInput(); };
+        setup.wideband = [this] { return &wideband; };
         return setup;
+    }
+    // The same scene at a dongle's rate, down to HF.
+    static sim::DongleModel dongle() {
+        sim::DongleModel model;
+        model.lowHz = 100e3;
+        return model;
     }
 
     quint16 port() { return remote.server().port(); }
 
     QTemporaryDir folder;
+    sim::WidebandDevice wideband;
     velmora::ui::QtHost host;
     velmora::Instrument logic;
     velmora::PanelModel* panel;
@@ -159,7 +169,7 @@ class RemoteTest : public QObject {
         sim::Scene scene;
         scene.signals.push_back({kCarrierHz, kCarrierDbfs, 0, 0});
         sim::startSimulation(scene, false);
-        window = std::make_unique<RemoteWindow>();
+        window = std::make_unique<RemoteWindow>(scene);
         QVERIFY(window->remote.start({QHostAddress(QHostAddress::LocalHost), 0}));
         QVERIFY(window->host.messages().empty());
     }
@@ -219,6 +229,56 @@ class RemoteTest : public QObject {
         QVERIFY(levels[peak] > -60);
         QCOMPARE(client.ask("+\\velmora_get_span\n", 3),
                  QByteArray("velmora_get_span:\nSpan:  192 KHz\nRPRT 0\n"));
+    }
+
+    // While the window sweeps in wideband, Hamlib's client moves the range's centre in hertz and
+    // reads it back, and the trace read over the socket holds the carrier where the new range
+    // puts it; Run is the wideband Run. The sweeps run in the window's loop, so the clients are
+    // served from timers inside it.
+    void rigctlTunesTheWidebandRange() {
+        velmora::PanelModel& form = window->logic.wideband().form();
+        form.setText("txtStart", "6,900,000");
+        form.setText("txtStop", "7,300,000");
+        form.setText("txtRbw", "2,000");
+        QByteArray set, get, refused, running, stopped;
+        std::string start;
+        std::vector<double> levels;
+        Client client;
+        QVERIFY(client.connectTo(window->port()));
+        QTimer::singleShot(100, [&] {
+            set = runRigctl({QStringLiteral("F"), QStringLiteral("7150000")});
+            start = form.text("txtStart");
+            get = runRigctl({QStringLiteral("f")});
+            refused = runRigctl({QStringLiteral("F"), QStringLiteral("1800000000")}).left(15);
+            running = client.ask("\\velmora_get_run\n");
+        });
+        // A sweep of the new range has come when its Start label says so.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (window->panel->captionOf("Label15") != "6,950,000" || !levels.empty())
+                return;
+            std::istringstream trace(client.ask("\\velmora_get_trace\n").toStdString());
+            for (double v; trace >> v;)
+                levels.push_back(v);
+            stopped = client.ask("\\velmora_set_run 0\n");
+        });
+        poll.start(50);
+        QTimer::singleShot(0, [this] { window->logic.wideband().run(); });
+        QVERIFY(QTest::qWaitFor([&] { return !stopped.isEmpty(); }, 20000));
+        QVERIFY(!window->logic.wideband().running());
+
+        QCOMPARE(set, QByteArray());
+        QCOMPARE(start, std::string("6,950,000"));
+        QCOMPARE(get, QByteArray("7150000\n"));
+        QCOMPARE(refused, QByteArray("set_freq: error"));
+        QCOMPARE(running, QByteArray("1\n"));
+        QCOMPARE(stopped, QByteArray("RPRT 0\n"));
+        QCOMPARE(levels.size(), size_t(512));
+        const auto peak = std::max_element(levels.begin(), levels.end()) - levels.begin();
+        const double perPoint = 400000.0 / 512;
+        QVERIFY2(std::abs(peak - (kCarrierHz - 6950000) / perPoint) <= 1.5,
+                 std::to_string(peak).c_str());
+        QVERIFY(levels[static_cast<size_t>(peak)] > -40);
     }
 
     // What logging programs poll besides the frequency, read by Hamlib's client.

@@ -22,6 +22,7 @@ TEST(SpectralWindow, TablesHaveTheirDocumentedNoiseBandwidthAndGain) {
         double firstValue;
     };
     for (const Case& c : {Case{WindowShape::Hann, 1.5, 0.5, 0},
+                          Case{WindowShape::Blackman, 1.7268, 0.42, 0},
                           Case{WindowShape::BlackmanHarris, 2.0044, 0.35875, 6e-5}}) {
         EXPECT_NEAR(equivalentNoiseBandwidth(c.shape), c.enbwBins, 1e-4);
         for (int size : {256, 4096, 65536}) {

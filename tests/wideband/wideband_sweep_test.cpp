@@ -166,7 +166,7 @@ TEST(WidebandSweep, RejectsARangeTheReceiverDoesNotTuneTo) {
         planSweep(device, {10e6, 30e6, 10e3});
         FAIL() << "no error";
     } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), "the receiver does not tune to 10000000 Hz");
+        EXPECT_EQ(std::string(e.what()), "the receiver does not tune to 10,000,000 Hz (it tunes 24,000,000 to 1,766,000,000 Hz)");
     }
 }
 

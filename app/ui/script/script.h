@@ -16,6 +16,7 @@ enum class Verb {
     Choose,           // choose NAME FILE|cancel: a menu item whose file dialog gets FILE
     Start,            // start [N]: N passes, Start clicked N times (default 1)
     RunUntilStopped,  // run-until-stopped LIMIT: Run, until the loop stops by itself
+    RunWideband,      // run-wideband DURATION: the wideband dialog's Run, then its Stop
     Wait,             // wait DURATION: events run meanwhile
     Print,            // print NAME.PROPERTY
     Expect,           // expect NAME.PROPERTY TEXT: the text must be equal

@@ -46,6 +46,7 @@ constexpr VerbForm kVerbs[] = {
     {"choose", Verb::Choose, 2, 2, "choose NAME FILE|cancel"},
     {"start", Verb::Start, 0, 1, "start [PASSES]"},
     {"run-until-stopped", Verb::RunUntilStopped, 1, 1, "run-until-stopped LIMIT"},
+    {"run-wideband", Verb::RunWideband, 1, 1, "run-wideband DURATION"},
     {"wait", Verb::Wait, 1, 1, "wait DURATION"},
     {"print", Verb::Print, 1, 1, "print NAME.PROPERTY"},
     {"expect", Verb::Expect, 2, 2, "expect NAME.PROPERTY TEXT"},
@@ -192,6 +193,7 @@ Command parseCommand(const std::vector<std::string>& words) {
                 command.count = static_cast<int>(wholeNumber(words[1], 1000000, "pass count"));
             break;
         case Verb::RunUntilStopped:
+        case Verb::RunWideband:
         case Verb::Wait:
             command.duration = duration(words[1]);
             break;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/dds_clock_panel.h"
+#include "core/wideband_panel.h"
 #include "text/excerpt.h"
 #include "ui/script/nearest_names.h"
 
@@ -19,12 +20,16 @@ class LineFailure : public std::runtime_error {
 
 // The Run button's loop ends only when something sets RunFlag to 0.
 constexpr const char* kRunButton = "Command25";
+// The wideband dialog's Run, whose loop its Stop ends.
+constexpr const char* kWidebandRun = "Wideband.cmdRun";
+constexpr const char* kWidebandStop = "Wideband.cmdStop";
 
 // The hosted controls of the window that mouse lines act on.
 constexpr const char* kMouseControls[] = {"Corvane1", "Nimbrel1"};
 
 constexpr DialogWindow kDialogs[] = {
     {"DDSclock", "menuDDS", makeDdsClockPanel},
+    {"Wideband", "menuWideband", makeWidebandPanel},
 };
 
 // What a control name of a script stands for: a control of the main window, or one of a dialog.
@@ -108,6 +113,7 @@ void checkCommand(const Command& command, const PanelModel& panel) {
     switch (command.verb) {
         case Verb::Start:
         case Verb::RunUntilStopped:
+        case Verb::RunWideband:
         case Verb::Wait:
         case Verb::ExpectMessage:
         case Verb::SavePng:
@@ -152,6 +158,11 @@ std::string refusal(const std::string& name, ControlKind kind, Verb verb, Proper
             if (name == kRunButton) {
                 return name +
                        " starts the Run loop, which only Stop ends: use run-until-stopped LIMIT";
+            }
+            if (name == kWidebandRun) {
+                return name +
+                       " starts the wideband Run loop, which only its Stop ends: use "
+                       "run-wideband DURATION";
             }
             return "";
         case Verb::Choose:
@@ -272,6 +283,9 @@ void ScriptRunner::execute(const Command& command) {
         case Verb::RunUntilStopped:
             runUntilStopped(command.duration);
             return;
+        case Verb::RunWideband:
+            runWideband(command.duration);
+            return;
         case Verb::Wait:
             wait(command.duration);
             return;
@@ -324,6 +338,22 @@ void ScriptRunner::runUntilStopped(std::chrono::milliseconds limit) {
         throw LineFailure("the Run loop did not stop by itself within " +
                           std::to_string(limit.count()) + " ms; Stop was clicked");
     }
+}
+
+// The sweeps run until the time is up, when Stop is clicked; a Run that ends before (a message
+// box) ends the line there.
+void ScriptRunner::runWideband(std::chrono::milliseconds duration) {
+    const Target run = requireEnabled(kWidebandRun);
+    const Target stop = target(kWidebandStop);
+    session_.setDeadline(session_.program().now() + duration,
+                         [&stop] { stop.panel.click(stop.control); });
+    try {
+        run.panel.click(run.control);
+    } catch (...) {
+        session_.clearDeadline();
+        throw;
+    }
+    session_.clearDeadline();
 }
 
 void ScriptRunner::wait(std::chrono::milliseconds duration) {

@@ -70,6 +70,7 @@ class ScriptRunner {
     Target requireEnabled(const std::string& control) const;
     void passes(int count);
     void runUntilStopped(std::chrono::milliseconds limit);
+    void runWideband(std::chrono::milliseconds duration);
     void wait(std::chrono::milliseconds duration);
     void expectMessage(const Command& command);
     void savePng(const Command& command);

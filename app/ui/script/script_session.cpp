@@ -40,8 +40,10 @@ void ScriptSession::note(std::string problem) {
         problem_ = std::move(problem);
 }
 
-void ScriptSession::setDeadline(ScriptPlatform::Clock::time_point deadline) {
+void ScriptSession::setDeadline(ScriptPlatform::Clock::time_point deadline,
+                                std::function<void()> stop) {
     deadline_ = deadline;
+    stop_ = std::move(stop);
     expired_ = false;
 }
 
@@ -56,7 +58,10 @@ void ScriptSession::checkDeadline() {
     if (!deadline_ || expired_ || program_.now() < *deadline_)
         return;
     expired_ = true;
-    panel_.click("btnStop");
+    if (stop_)
+        stop_();
+    else
+        panel_.click("btnStop");
 }
 
 void ScriptSession::doEvents() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -44,8 +45,9 @@ class ScriptSession : public WindowHost {
     // open that does not exist); clears it.
     std::optional<std::string> takeProblem();
 
-    // From now on, the first event turn at or after `deadline` clicks Stop.
-    void setDeadline(ScriptPlatform::Clock::time_point deadline);
+    // From now on, the first event turn at or after `deadline` clicks `stop` (the main
+    // window's Stop, or a dialog's control).
+    void setDeadline(ScriptPlatform::Clock::time_point deadline, std::function<void()> stop = {});
     // Ends the time limit; true when it expired and Stop was clicked.
     bool clearDeadline();
 
@@ -84,6 +86,7 @@ class ScriptSession : public WindowHost {
     std::optional<std::string> answer_;
     std::optional<std::string> problem_;
     std::optional<ScriptPlatform::Clock::time_point> deadline_;
+    std::function<void()> stop_;
     bool expired_ = false;
     bool ended_ = false;
     std::map<std::string, PanelModel*, std::less<>> dialogs_;

@@ -59,6 +59,13 @@ const std::map<std::string, std::string, std::less<>> kPurposes = {
     {"DDSclock.Crystalfreq", "the crystal frequency in Hz"},
     {"DDSclock.DDSfreq", "the resulting DDS clock in Hz"},
     {"DDSclock.Label1", "the dialog's message line"},
+    {"Wideband.lblReceiver", "readout: the receiver and its rate"},
+    {"Wideband.txtStart", "the lower edge of the range in Hz"},
+    {"Wideband.txtStop", "the upper edge of the range in Hz"},
+    {"Wideband.txtCentre", "the centre of the range in Hz"},
+    {"Wideband.txtSpan", "the width of the range in Hz"},
+    {"Wideband.txtRbw", "the resolution bandwidth in Hz"},
+    {"Wideband.lblPlan", "readout: the bins, the RBW and the hops of the last Run"},
 };
 
 // The hosted controls that are not part of the panel model.

@@ -137,7 +137,9 @@ TEST_F(ScriptRunnerTest, AnUnknownControlIsAnsweredWithTheNearestNames) {
     } cases[] = {
         {"click RemoveImage", "unknown control RemoveImage; did you mean Check5 (Remove Image)?"},
         {"click btnStrat", "unknown control btnStrat; did you mean btnStart (Start)?"},
-        {"click stopp", "unknown control stopp; did you mean Command24 (Stop) or btnStop (Stop)?"},
+        {"click stopp",
+         "unknown control stopp; did you mean Command24 (Stop), btnStop (Stop) or Wideband.cmdStop "
+         "(Stop)?"},
         {"set crystalfreq 1", "unknown control crystalfreq; did you mean DDSclock.Crystalfreq?"},
         {"click DDSclock.cmdAply",
          "unknown control DDSclock.cmdAply; did you mean DDSclock.cmdApply (Apply)?"},

@@ -10,6 +10,7 @@
 #include "fake_script_platform.h"
 #include "instrument/instrument.h"
 #include "sim/simulation.h"
+#include "sim/wideband_device.h"
 #include "ui/script/script_runner.h"
 
 namespace {
@@ -27,7 +28,8 @@ std::vector<std::string> scriptNames() {
 }
 
 // Each script of tests/ui/script/scripts runs in the main window on the real control libraries and
-// the simulated receiver, unpaced, with the scene of tests/ui/script/scenes/narrow.scene.
+// the simulated receiver, unpaced, with the scene of tests/ui/script/scenes/narrow.scene (and
+// the wideband dialog on that scene at a dongle's rate).
 class SceneScript : public ::testing::TestWithParam<std::string> {
   protected:
     SceneScript()
@@ -55,6 +57,11 @@ TEST_P(SceneScript, RunsToTheEnd) {
     setup.controlsFolder = binFolder.string();
     setup.hardware = sim::kTransportName;
     setup.soundInput = [] { return sim::makeSoundInput(); };
+    // The same scene at a dongle's rate, for the wideband dialog.
+    sim::DongleModel dongle;
+    dongle.lowHz = 100e3;
+    sim::WidebandDevice wideband(sim::loadScene(VELMORA_TEST_SCENE), false, dongle);
+    setup.wideband = [&wideband] { return &wideband; };
     setup.panel = std::move(panel);
     setup.startUp = false;
     velmora::Instrument window(session, std::move(setup));
