@@ -1,5 +1,6 @@
 // The wideband pieces: the spectrum estimator's throughput against the 20 MS/s of the fastest
-// device, the reduction of a wide spectrum to the chart's points, and planning a sweep.
+// device, a whole sweep from samples to the chart's trace, the reduction of a wide spectrum to
+// the chart's points, and planning a sweep.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include "wideband/hop_plan.h"
 #include "wideband/max_per_point.h"
 #include "wideband/spectrum_estimator.h"
+#include "wideband/wideband_sweep.h"
+#include "widebandmode/wideband_trace.h"
 
 namespace {
 
@@ -59,6 +62,55 @@ void BM_MaxPerPoint(benchmark::State& state) {
     }
 }
 
+// A receiver that hands out the same noise at once, so that only the processing is timed.
+class RecordedNoise : public receiver::WidebandReceiver {
+  public:
+    RecordedNoise() : noise_(noise(1 << 16)) {}
+    std::string description() const override { return "recorded noise"; }
+    double sampleRateHz() const override { return 2.4e6; }
+    double usableFraction() const override { return 0.8; }
+    std::vector<receiver::FrequencyRange> frequencyRanges() const override {
+        return {{24e6, 1766e6}};
+    }
+    bool hasDcSpike() const override { return true; }
+    double settleSeconds() const override { return 0.005; }
+    void tune(double) override {}
+    void read(std::span<std::complex<float>> samples) override {
+        for (size_t at = 0; at < samples.size(); at += noise_.size()) {
+            const size_t count = std::min(noise_.size(), samples.size() - at);
+            std::copy_n(noise_.begin(), count, samples.begin() + static_cast<ptrdiff_t>(at));
+        }
+    }
+    void pause() override {}
+
+  private:
+    std::vector<std::complex<float>> noise_;
+};
+
+// One sweep of the FM band at a 10 kHz RBW with 10 transforms a hop, from the samples read to
+// the trace the chart and the readouts take (window, transform, levels, average, the hops'
+// bins, the reduction to the chart's points): MS/s is the rate of samples it keeps up with.
+void BM_SweepToTrace(benchmark::State& state) {
+    RecordedNoise receiver;
+    const velmora::wideband::SweepRequest request{
+        88e6, 108e6, 10e3, WindowShape::Hann, 0, velmora::wideband::Integration::transforms(10)};
+    velmora::wideband::WidebandSweep sweep(
+        receiver, velmora::wideband::planSweep(receiver, request), request.window);
+    const auto& plan = sweep.plan();
+    const double samplesPerSweep =
+        static_cast<double>(plan.hops().size()) * plan.transformsPerHop() * plan.fftSize();
+    for (auto _ : state) {
+        while (sweep.next() != velmora::wideband::WidebandSweep::Step::SweepDone) {
+        }
+        const velmora::Trace trace =
+            velmora::widebandTrace(sweep.levels(), plan, velmora::TraceKind::Pass, 327.67f);
+        benchmark::DoNotOptimize(trace.levels.data());
+    }
+    state.counters["MS/s"] =
+        benchmark::Counter(samplesPerSweep * 1e-6 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
 // The plan of an RTL-SDR's whole range at 1 kHz: 1866 hops.
 void BM_HopPlan(benchmark::State& state) {
     const velmora::wideband::HopRequest request{
@@ -85,6 +137,11 @@ BENCHMARK(BM_SpectrumEstimate)
     ->DisplayAggregatesOnly();
 BENCHMARK(BM_MaxPerPoint)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", fastest)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_SweepToTrace)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ComputeStatistics("min", fastest)
     ->DisplayAggregatesOnly();
