@@ -62,6 +62,9 @@ SoundInputFactory ReceiverChoice::start(bool paced) {
 receiver::WidebandReceiver* ReceiverChoice::wideband(bool paced) {
     if (!wideband_ && scene_)
         wideband_ = std::make_unique<sim::WidebandDevice>(*scene_, paced);
+    // A device paces itself.
+    if (!wideband_ && sdr_)
+        wideband_ = soapy::makeWidebandReceiver();
     return wideband_.get();
 }
 
