@@ -60,7 +60,9 @@ Found highestNear(const WidebandSweep& sweep, double hz, int bins) {
     return found;
 }
 
-// The test SDR used at its own rate, alone or beside the window's narrow spans.
+// The test SDR used at its own rate, alone or beside the window's narrow spans. Its clock runs
+// at the wall clock's pace: at 2.4 MS/s a faster one outruns the module's making of samples in
+// a Debug build, and a read that first drops what the device holds would hardly catch up.
 class WidebandSdr : public SdrWindow {
   protected:
     ~WidebandSdr() override {
@@ -72,7 +74,7 @@ class WidebandSdr : public SdrWindow {
     // The module's device on `sceneText` as the receiver, without a window, and its face.
     receiver::WidebandReceiver& startDevice(
         const std::string& sceneText, const std::string& extra = ",dongle=1",
-        std::chrono::microseconds settle = std::chrono::microseconds(5000), double speed = kSpeed) {
+        std::chrono::microseconds settle = std::chrono::microseconds(5000), double speed = 1) {
         face.reset();
         soapy::startReceiver({deviceArgs(sceneText, extra, speed), settle});
         face = soapy::makeWidebandReceiver();
@@ -91,24 +93,30 @@ class WidebandSdr : public SdrWindow {
     std::unique_ptr<receiver::WidebandReceiver> face;
 };
 
+// Carriers at odd places across the dongle's range (scene files hold carriers up to 1 GHz),
+// each swept in a band of its own on the one device.
 TEST_F(WidebandSdr, FindsCarriersAcrossTheDongleRangeInTheirBinsAtTheirLevels) {
     struct Carrier {
         double hz;
         double dbfs;
+        double lowHz;  // the band swept
+        double highHz;
     };
     const Carrier carriers[] = {
-        {24.2e6, -30}, {88.3e6, -35}, {433.92e6, -40}, {868.3e6, -45}, {999.99e6, -50},
+        // The first hop is tuned below the run it contributes, within the dongle's range.
+        {24.2e6, -30, 24.1e6, 26e6},    {93.123456e6, -35, 87.5e6, 108e6},
+        {433.92e6, -40, 430e6, 440e6},  {868.3e6, -45, 863e6, 870e6},
+        {999.99e6, -50, 998e6, 1000e6},
     };
     std::string scene = "noise -90\n";
     for (const Carrier& c : carriers)
         scene += signalLine(c.hz, c.dbfs);
-    // The first hop is tuned below the run it contributes, which must lie in the dongle's range.
-    const SweepRequest request = tenKilohertz(24.1e6, 1.7e9);
     startDevice(scene);
-    WidebandSweep sweep(*face, planSweep(*face, request), request.window);
-    runSweep(sweep);
     for (const Carrier& c : carriers) {
         SCOPED_TRACE(testing::Message() << "carrier at " << c.hz << " Hz");
+        const SweepRequest request = tenKilohertz(c.lowHz, c.highHz);
+        WidebandSweep sweep(*face, planSweep(*face, request), request.window);
+        runSweep(sweep);
         const Found found = highestNear(sweep, c.hz, 3);
         EXPECT_LE(std::abs(found.hz - c.hz), sweep.plan().rbwHz());
         EXPECT_NEAR(found.level, c.dbfs + kBlackmanHarrisGainDb - 0.42, 0.5);
@@ -167,7 +175,8 @@ TEST_F(WidebandSdr, LevelsAgreeWithTheNarrowSpansOfTheSameDevice) {
     ASSERT_TRUE(plan.liveView());
     const double carrierHz = binCentreHz(plan, plan.outputBins() / 2);
     constexpr double kOffset = 12000;  // a bin's centre of the narrow spans
-    startSdr("noise -100\n" + signalLine(carrierHz, -30), ",dongle=1");
+    startSdr("noise -100\n" + signalLine(carrierHz, -30), ",dongle=1",
+             std::chrono::microseconds(5000), 1);
     setLo(std::round(carrierHz - kOffset));
     face = soapy::makeWidebandReceiver();
     for (const int attenuationDb : {0, 11}) {
@@ -194,7 +203,8 @@ TEST_F(WidebandSdr, TheWindowsLoWaitsWhileTheWidebandUseHasTheDevice) {
     const SweepRequest request = tenKilohertz(99.9e6, 100.3e6);
     const HopPlan plan = planOf(request);
     const double carrierHz = binCentreHz(plan, plan.outputBins() / 2);
-    startSdr("noise -100\n" + signalLine(carrierHz, -30), ",dongle=1");
+    startSdr("noise -100\n" + signalLine(carrierHz, -30), ",dongle=1",
+             std::chrono::microseconds(5000), 1);
     setLo(std::round(carrierHz - 12000));
     sdrPasses(1);
     face = soapy::makeWidebandReceiver();
@@ -223,8 +233,8 @@ class WidebandSettling : public WidebandSdr, public ::testing::WithParamInterfac
 
 // A strong carrier in one hop must not show in the next, whose samples would then have been
 // taken before the tuner moved; without settling it does, which shows that the test sees a
-// smear where there is one. The device runs at its own pace here, so that the samples it
-// records while the sweep works on a hop stay well short of its tuner's settling time.
+// smear where there is one. The samples the device records while the sweep works on a hop stay
+// well short of its tuner's settling time.
 TEST_P(WidebandSettling, HopsHoldOnlySamplesTakenAfterTheTunerSettled) {
     const SettleCase& c = GetParam();
     const SweepRequest request = tenKilohertz(100e6, 103e6);
@@ -233,7 +243,7 @@ TEST_P(WidebandSettling, HopsHoldOnlySamplesTakenAfterTheTunerSettled) {
     const double ghostHz = carrierHz + plan.binsPerHop() * plan.binHz();
     startDevice("noise -90\n" + signalLine(carrierHz, -10),
                 ",dongle=1,settle_us=" + std::to_string(c.moduleSettleUs),
-                std::chrono::microseconds(c.settleUs), 1);
+                std::chrono::microseconds(c.settleUs));
     // The tuner has settled at the first hop before the sweep, so that stale samples in the
     // next hop show the carrier one hop on.
     face->tune(plan.hops()[0].centreHz);
@@ -326,7 +336,7 @@ TEST_F(WidebandSdr, TheReceiverChoiceHandsOutTheSdrAtItsOwnRate) {
     for (const DeviceCase& c : cases) {
         SCOPED_TRACE(c.extra);
         velmora::receivers::ReceiverOptions options;
-        options.soapy = deviceArgs("noise -90\n", c.extra, kSpeed);
+        options.soapy = deviceArgs("noise -90\n", c.extra, 1);
         options.settle = std::chrono::microseconds(7000);
         velmora::receivers::ReceiverChoice choice(options);
         receiver::WidebandReceiver* sdr = choice.wideband(true);
