@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "receivers/receiver_choice.h"
@@ -317,6 +318,23 @@ TEST_F(WidebandSdr, OverflowsRestartTheReadAndTheSweepGoesOn) {
     WidebandSweep sweep(*face, planSweep(*face, request), request.window);
     runSweep(sweep);
     EXPECT_GE(simsdr::overflows(), 3);
+    EXPECT_NEAR(highestNear(sweep, carrierHz, 1).level, -30 + kBlackmanHarrisGainDb, 1.0);
+}
+
+// A stopped sweep lets the stream go, so that the device does not buffer and overflow
+// meanwhile; the next read takes it up again.
+TEST_F(WidebandSdr, APauseLetsTheStreamGoUntilTheNextRead) {
+    const double carrierHz = 93.1e6;
+    startDevice("noise -90\n" + signalLine(carrierHz, -30));
+    const SweepRequest request = tenKilohertz(88e6, 98e6);
+    WidebandSweep sweep(*face, planSweep(*face, request), request.window);
+    ASSERT_EQ(sweep.next(), WidebandSweep::Step::HopDone);
+    face->pause();
+    // Longer than the device holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    simsdr::clearOverflows();
+    runSweep(sweep);
+    EXPECT_EQ(simsdr::overflows(), 0);
     EXPECT_NEAR(highestNear(sweep, carrierHz, 1).level, -30 + kBlackmanHarrisGainDb, 1.0);
 }
 
