@@ -92,8 +92,9 @@ class SdrReceiver : public receiver::BoardHost {
     // first tune.
     std::optional<double> tunedHz() const;
 
-    // The wideband use: the device's rate and range as it was opened (see chooseWidebandRate)
-    // and the settling after a retune, as the options give it.
+    // The wideband use: its rate (chosen by chooseWidebandRate when the device opens, then as
+    // the device set it), the device's range, and the settling after a retune, as the options
+    // give it.
     double widebandRateHz() const;
     std::vector<receiver::FrequencyRange> frequencyRanges() const;
     std::chrono::microseconds settle() const { return options_.settle; }
