@@ -106,15 +106,25 @@ void sweepAtDeviceRate(benchmark::State& state) {
                                 static_cast<double>(state.iterations());
 }
 
-// The FM band and the dongle's whole range (from 24.1 MHz: the first hop is tuned below the
-// run it contributes, and the dongle tunes from 24 MHz), one transform a hop, where the time
-// beside the settling weighs most, and the FM band at 32 transforms a hop (7 ms).
+// The FM band at one transform a hop, where the time beside the settling weighs most, and at
+// 32 (7 ms); the dongle's whole range (from 24.1 MHz: the first hop is tuned below the run it
+// contributes, and the dongle tunes from 24 MHz). The machine's other work delays the reader's
+// wake-ups, so the median of three repetitions is the figure.
 BENCHMARK(sweepAtDeviceRate)
     ->ArgNames({"low_kHz", "high_kHz", "transforms"})
     ->Args({88000, 108000, 1})
     ->Args({88000, 108000, 32})
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(sweepAtDeviceRate)
+    ->ArgNames({"low_kHz", "high_kHz", "transforms"})
     ->Args({24100, 1700000, 1})
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
