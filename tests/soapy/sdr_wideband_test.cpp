@@ -94,8 +94,7 @@ class WidebandSdr : public SdrWindow {
     std::unique_ptr<receiver::WidebandReceiver> face;
 };
 
-// Carriers at odd places across the dongle's range (scene files hold carriers up to 1 GHz),
-// each swept in a band of its own on the one device.
+// Carriers at odd places across the dongle's range, each swept in a band of its own.
 TEST_F(WidebandSdr, FindsCarriersAcrossTheDongleRangeInTheirBinsAtTheirLevels) {
     struct Carrier {
         double hz;
@@ -105,16 +104,16 @@ TEST_F(WidebandSdr, FindsCarriersAcrossTheDongleRangeInTheirBinsAtTheirLevels) {
     };
     const Carrier carriers[] = {
         // The first hop is tuned below the run it contributes, within the dongle's range.
-        {24.2e6, -30, 24.1e6, 26e6},    {93.123456e6, -35, 87.5e6, 108e6},
-        {433.92e6, -40, 430e6, 440e6},  {868.3e6, -45, 863e6, 870e6},
-        {999.99e6, -50, 998e6, 1000e6},
+        {24.2e6, -30, 24.1e6, 26e6},   {93.123456e6, -35, 87.5e6, 108e6},
+        {433.92e6, -40, 430e6, 440e6}, {999.99e6, -45, 998e6, 1002e6},
+        {1090e6, -50, 1085e6, 1095e6}, {1699.9e6, -55, 1695e6, 1700e6},
     };
-    std::string scene = "noise -90\n";
-    for (const Carrier& c : carriers)
-        scene += signalLine(c.hz, c.dbfs);
-    startDevice(scene);
     for (const Carrier& c : carriers) {
         SCOPED_TRACE(testing::Message() << "carrier at " << c.hz << " Hz");
+        // A scene file stops at 1 GHz: the module shifts the carriers above.
+        const double shiftHz = c.hz > 1e9 ? 1e9 : 0;
+        startDevice("noise -90\n" + signalLine(c.hz - shiftHz, c.dbfs),
+                    ",dongle=1,shift_hz=" + std::to_string(shiftHz));
         const SweepRequest request = tenKilohertz(c.lowHz, c.highHz);
         WidebandSweep sweep(*face, planSweep(*face, request), request.window);
         runSweep(sweep);

@@ -7,7 +7,9 @@
 // tuning range; default 100 kHz to 2 GHz), dongle=1 (the device is an RTL-SDR dongle as
 // sim::DongleModel has it: it names itself as SoapyRTLSDR does, tunes over the dongle's range,
 // settles in the dongle's time unless settle_us says otherwise, and its tuner's filter rolls
-// off towards the edges of the band at whatever rate it streams).
+// off towards the edges of the band at whatever rate it streams), shift_hz=N (the scene's
+// signals sit N Hz above the frequencies its file gives: a scene file holds the board's
+// frequencies, up to 1 GHz, and a dongle reaches beyond).
 
 #include <SoapySDR/Device.hpp>
 #include <SoapySDR/Formats.hpp>
@@ -58,6 +60,8 @@ class SimSdr : public SoapySDR::Device {
                          1e6),
           range_(number(args, "min_hz", dongle_ ? kDongle.lowHz : 100e3),
                  number(args, "max_hz", dongle_ ? kDongle.highHz : 2e9)) {
+        for (sim::Signal& signal : scene_.signals)
+            signal.frequencyHz += number(args, "shift_hz", 0);
         makeBaseband();
     }
 
