@@ -223,20 +223,21 @@ TEST_F(WidebandSdr, TheWindowsLoWaitsWhileTheWidebandUseHasTheDevice) {
     EXPECT_NEAR(levelDb(peakNear(6000 / e2e::kBinHz, 1)), before, 0.5);
 }
 
-struct SettleCase {
+struct WidebandSettleCase {
     int moduleSettleUs;  // how long the test device's tuner takes
     int settleUs;        // the receiver's settling time
     bool smear;
 };
 
-class WidebandSettling : public WidebandSdr, public ::testing::WithParamInterface<SettleCase> {};
+class WidebandSettling : public WidebandSdr,
+                         public ::testing::WithParamInterface<WidebandSettleCase> {};
 
 // A strong carrier in one hop must not show in the next, whose samples would then have been
 // taken before the tuner moved; without settling it does, which shows that the test sees a
 // smear where there is one. The samples the device records while the sweep works on a hop stay
 // well short of its tuner's settling time.
 TEST_P(WidebandSettling, HopsHoldOnlySamplesTakenAfterTheTunerSettled) {
-    const SettleCase& c = GetParam();
+    const WidebandSettleCase& c = GetParam();
     const SweepRequest request = tenKilohertz(100e6, 103e6);
     const HopPlan plan = planOf(request);
     const double carrierHz = binCentreHz(plan, plan.binsPerHop() / 2);
@@ -261,9 +262,9 @@ TEST_P(WidebandSettling, HopsHoldOnlySamplesTakenAfterTheTunerSettled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TunerAndReceiver, WidebandSettling,
-                         ::testing::Values(SettleCase{3000, 5000, false},
-                                           SettleCase{20000, 25000, false},
-                                           SettleCase{20000, 0, true}));
+                         ::testing::Values(WidebandSettleCase{3000, 5000, false},
+                                           WidebandSettleCase{20000, 25000, false},
+                                           WidebandSettleCase{20000, 0, true}));
 
 TEST_F(WidebandSdr, ADeviceLostMidSweepEndsWithAMessageAndKeepsTheHopsDone) {
     const double carrierHz = 88.3e6;
