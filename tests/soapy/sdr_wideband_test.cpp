@@ -234,8 +234,9 @@ class WidebandSettling : public WidebandSdr,
 
 // A strong carrier in one hop must not show in the next, whose samples would then have been
 // taken before the tuner moved; without settling it does, which shows that the test sees a
-// smear where there is one. The samples the device records while the sweep works on a hop stay
-// well short of its tuner's settling time.
+// smear where there is one. The device's clock runs at half speed here, so that the samples it
+// records while the sweep works on a hop stay well short of its tuner's settling time, also in
+// a slow (sanitized) build.
 TEST_P(WidebandSettling, HopsHoldOnlySamplesTakenAfterTheTunerSettled) {
     const WidebandSettleCase& c = GetParam();
     const SweepRequest request = tenKilohertz(100e6, 103e6);
@@ -244,7 +245,7 @@ TEST_P(WidebandSettling, HopsHoldOnlySamplesTakenAfterTheTunerSettled) {
     const double ghostHz = carrierHz + plan.binsPerHop() * plan.binHz();
     startDevice("noise -90\n" + signalLine(carrierHz, -10),
                 ",dongle=1,settle_us=" + std::to_string(c.moduleSettleUs),
-                std::chrono::microseconds(c.settleUs));
+                std::chrono::microseconds(c.settleUs), 0.5);
     // The tuner has settled at the first hop before the sweep, so that stale samples in the
     // next hop show the carrier one hop on.
     face->tune(plan.hops()[0].centreHz);
