@@ -1,5 +1,7 @@
 #include "rate_choice.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +10,8 @@ namespace soapy {
 namespace {
 
 constexpr double kWanted = 192000;
+constexpr double kWidebandCap = 20e6;
+constexpr double kRtlSdrWidebandCap = 2.4e6;
 
 // The lowest rate of `range` from `floor` on that is a whole multiple of `unit`, if any.
 std::optional<double> multipleIn(const SoapySDR::Range& range, double floor, double unit) {
@@ -31,6 +35,23 @@ std::optional<double> lowestIn(const SoapySDR::Range& range, double floor) {
         return range.minimum();
     const double step = range.step();
     return step <= 0 ? floor : range.minimum() + std::ceil((floor - range.minimum()) / step) * step;
+}
+
+// The highest rate of `range` up to `cap`, if any.
+std::optional<double> highestIn(const SoapySDR::Range& range, double cap) {
+    if (range.minimum() > cap)
+        return std::nullopt;
+    if (range.maximum() <= cap)
+        return range.maximum();
+    const double step = range.step();
+    return step <= 0 ? cap : range.minimum() + std::floor((cap - range.minimum()) / step) * step;
+}
+
+// SoapyRTLSDR names itself "RTLSDR"; the case is the module's choice.
+bool isRtlSdr(std::string driverKey) {
+    std::transform(driverKey.begin(), driverKey.end(), driverKey.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return driverKey == "rtlsdr";
 }
 
 }  // namespace
@@ -59,6 +80,20 @@ std::optional<double> chooseDeviceRate(const SoapySDR::RangeList& ranges) {
             return best;
     }
     return std::nullopt;
+}
+
+std::optional<double> chooseWidebandRate(const SoapySDR::RangeList& ranges,
+                                         const std::string& driverKey) {
+    const double cap = isRtlSdr(driverKey) ? kRtlSdrWidebandCap : kWidebandCap;
+    std::optional<double> highest;
+    std::optional<double> lowest;
+    for (const SoapySDR::Range& range : ranges) {
+        if (const std::optional<double> rate = highestIn(range, cap); rate && rate > highest)
+            highest = rate;
+        if (!lowest || range.minimum() < *lowest)
+            lowest = range.minimum();
+    }
+    return highest ? highest : lowest;
 }
 
 }  // namespace soapy

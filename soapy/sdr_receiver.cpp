@@ -18,6 +18,9 @@ namespace {
 
 // A read waits at most this long at a time, so that a capture keeps to its time limit.
 constexpr long kReadSliceUs = 100000;
+// A device that delivers nothing for this long to a wideband read is taken for gone: a stream
+// at a wideband rate fills even an RTL-SDR's large transfers many times a second.
+constexpr std::chrono::seconds kWidebandSilence{2};
 
 // Port 1's DDS lines: the word clock, and the frequency update that also clocks the attenuator.
 constexpr uint8_t kWordClock = 0x01;
@@ -79,13 +82,19 @@ SdrReceiver::Pending SdrReceiver::openDevice() {
     try {
         if (device_->getNumChannels(SOAPY_SDR_RX) == 0)
             throw DeviceError("it has no receive channel");
-        const std::optional<double> rate =
-            chooseDeviceRate(device_->getSampleRateRange(SOAPY_SDR_RX, 0));
+        const SoapySDR::RangeList rates = device_->getSampleRateRange(SOAPY_SDR_RX, 0);
+        const std::optional<double> rate = chooseDeviceRate(rates);
         if (!rate)
             throw DeviceError("it offers no sample rate of 48000 Hz or more");
-        device_->setSampleRate(SOAPY_SDR_RX, 0, *rate);
+        widebandRate_ = chooseWidebandRate(rates, device_->getDriverKey()).value_or(*rate);
+        narrowRate_ = *rate;
+        use_ = Use::Narrow;
+        device_->setSampleRate(SOAPY_SDR_RX, 0, narrowRate_);
         rate_ = device_->getSampleRate(SOAPY_SDR_RX, 0);
         changer_ = std::make_unique<receiver::RateChanger>(rate_);
+        ranges_.clear();
+        for (const SoapySDR::Range& range : device_->getFrequencyRange(SOAPY_SDR_RX, 0))
+            ranges_.push_back({range.minimum(), range.maximum()});
         if (device_->hasGainMode(SOAPY_SDR_RX, 0))
             device_->setGainMode(SOAPY_SDR_RX, 0, false);
         topGainDb_ = device_->getGainRange(SOAPY_SDR_RX, 0).maximum();
@@ -118,6 +127,39 @@ bool SdrReceiver::endStream() {
     active_ = false;
     output_.clear();
     return ended;
+}
+
+void SdrReceiver::setUpStream() {
+    if (stream_ != nullptr)
+        return;
+    // The device arguments reach the stream too, for the keys a driver reads there (an
+    // RTL-SDR's bufflen, for example).
+    stream_ = device_->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32, {0},
+                                   SoapySDR::KwargsFromString(options_.args));
+    mtu_ = std::max<size_t>(device_->getStreamMTU(stream_), 1024);
+}
+
+void SdrReceiver::switchTo(Use use) {
+    if (use_ == use)
+        return;
+    // Not every driver changes the rate of a stream that is set up.
+    endStream();
+    use_ = use;
+    device_->setSampleRate(SOAPY_SDR_RX, 0, use == Use::Narrow ? narrowRate_ : widebandRate_);
+    rate_ = device_->getSampleRate(SOAPY_SDR_RX, 0);
+    if (use == Use::Wideband)
+        widebandRate_ = rate_;
+    const std::optional<double> hz =
+        use == Use::Narrow && tuned_ ? std::optional(tuned_->hz) : widebandHz_;
+    if (hz)
+        device_->setFrequency(SOAPY_SDR_RX, 0, *hz);
+    fresh_ = true;
+    settle_ = true;
+}
+
+size_t SdrReceiver::settleSamples() const {
+    return mtu_ + static_cast<size_t>(
+                      std::ceil(rate_ * static_cast<double>(options_.settle.count()) / 1e6));
 }
 
 void SdrReceiver::releaseDevice() {
@@ -189,11 +231,14 @@ SdrReceiver::Pending SdrReceiver::tune(const receiver::Tuning& tuning) {
     try {
         const SoapySDR::RangeList ranges = device_->getFrequencyRange(SOAPY_SDR_RX, 0);
         if (within(ranges, hz)) {
-            device_->setFrequency(SOAPY_SDR_RX, 0, hz);
+            // In wideband use the tuning waits for the sound input's next capture.
+            if (use_ == Use::Narrow) {
+                device_->setFrequency(SOAPY_SDR_RX, 0, hz);
+                settle_ = true;
+                fresh_ = true;
+            }
             tuned_ = tuning;
             refused_.clear();
-            settle_ = true;
-            fresh_ = true;
             return std::nullopt;
         }
         refusal = "its range is " + rangesText(ranges);
@@ -239,13 +284,8 @@ bool SdrReceiver::openStream(std::string& error) {
             try {
                 if (device_ == nullptr)
                     message = openDevice();
-                if (stream_ == nullptr) {
-                    // The device arguments reach the stream too, for the keys a driver reads
-                    // there (an RTL-SDR's bufflen, for example).
-                    stream_ = device_->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32, {0},
-                                                   SoapySDR::KwargsFromString(options_.args));
-                    mtu_ = std::max<size_t>(device_->getStreamMTU(stream_), 1024);
-                }
+                switchTo(Use::Narrow);
+                setUpStream();
                 break;
             } catch (const std::exception& e) {
                 releaseDevice();
@@ -255,6 +295,7 @@ bool SdrReceiver::openStream(std::string& error) {
                 }
             }
         }
+        narrowOpen_ = true;
         fresh_ = true;
         settle_ = true;
     }
@@ -264,7 +305,7 @@ bool SdrReceiver::openStream(std::string& error) {
 
 void SdrReceiver::startStream() {
     std::lock_guard lock(mutex_);
-    if (stream_ == nullptr || active_)
+    if (stream_ == nullptr || active_ || use_ != Use::Narrow)
         return;
     try {
         active_ = device_->activateStream(stream_) == 0;
@@ -284,9 +325,11 @@ void SdrReceiver::resetStream() {
 
 void SdrReceiver::closeStream() {
     std::lock_guard lock(mutex_);
-    // A device that cannot close its stream is gone (a server that went away): its handle
-    // would fail every later call, so the next open makes a new one.
-    if (!endStream())
+    narrowOpen_ = false;
+    // A stream of the wideband use stays. A device that cannot close its stream is gone (a
+    // server that went away): its handle would fail every later call, so the next open makes a
+    // new one.
+    if (use_ == Use::Narrow && !endStream())
         releaseDevice();
 }
 
@@ -317,11 +360,13 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
     const size_t frames = interleaved.size() / 2;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::lock_guard lock(mutex_);
-    if (device_ == nullptr || stream_ == nullptr) {
+    if (device_ == nullptr || !narrowOpen_) {
         error = "the SDR is not open";
         return audio::CaptureResult::Failed;
     }
     try {
+        switchTo(Use::Narrow);
+        setUpStream();
         if (!active_ && device_->activateStream(stream_) == 0) {
             active_ = true;
             fresh_ = true;
@@ -331,14 +376,7 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
         while (output_.size() < frames) {
             if (fresh_) {
                 drain();
-                // After a retune: the transfer under way when the tuner moved, and the
-                // tuner's settling.
-                const auto settleSamples =
-                    settle_
-                        ? mtu_ + static_cast<size_t>(std::ceil(
-                                     rate_ * static_cast<double>(options_.settle.count()) / 1e6))
-                        : 0;
-                restart(settleSamples);
+                restart(settle_ ? settleSamples() : 0);
                 fresh_ = false;
                 settle_ = false;
             }
@@ -390,6 +428,133 @@ std::string SdrReceiver::description() const {
 std::optional<double> SdrReceiver::tunedHz() const {
     std::lock_guard lock(mutex_);
     return tuned_ ? std::optional(tuned_->hz) : std::nullopt;
+}
+
+double SdrReceiver::widebandRateHz() const {
+    std::lock_guard lock(mutex_);
+    return widebandRate_;
+}
+
+std::vector<receiver::FrequencyRange> SdrReceiver::frequencyRanges() const {
+    std::lock_guard lock(mutex_);
+    return ranges_;
+}
+
+void SdrReceiver::tuneWideband(double hz) {
+    Pending message;
+    MessageSink sink;
+    {
+        std::lock_guard lock(mutex_);
+        sink = messages_;
+        try {
+            if (device_ == nullptr)
+                message = openDevice();
+        } catch (const DeviceError& e) {
+            throw receiver::WidebandError(e.what());
+        }
+        try {
+            const SoapySDR::RangeList ranges = device_->getFrequencyRange(SOAPY_SDR_RX, 0);
+            if (!within(ranges, hz))
+                throw receiver::WidebandError(description() + " cannot tune to " + hertz(hz) +
+                                              ": its range is " + rangesText(ranges));
+            widebandHz_ = hz;
+            if (use_ == Use::Wideband)
+                device_->setFrequency(SOAPY_SDR_RX, 0, hz);
+            else
+                switchTo(Use::Wideband);
+        } catch (const receiver::WidebandError&) {
+            throw;
+        } catch (const std::exception& e) {
+            releaseDevice();
+            throw receiver::WidebandError(description() + " failed: " + e.what());
+        }
+        fresh_ = true;
+        settle_ = true;
+    }
+    deliver(sink, message);
+}
+
+void SdrReceiver::readWideband(std::span<std::complex<float>> samples) {
+    std::lock_guard lock(mutex_);
+    if (device_ == nullptr)
+        throw receiver::WidebandError(description() + " is not open");
+    try {
+        switchTo(Use::Wideband);
+        setUpStream();
+        if (!active_) {
+            if (device_->activateStream(stream_) != 0)
+                throw std::runtime_error("its stream did not start");
+            active_ = true;
+            fresh_ = true;
+        }
+        if (fresh_) {
+            drain();
+            skip_ = settle_ ? settleSamples() : 0;
+            fresh_ = false;
+            settle_ = false;
+        }
+        fillWideband(samples);
+    } catch (const receiver::WidebandError&) {
+        throw;
+    } catch (const std::exception& e) {
+        releaseDevice();
+        throw receiver::WidebandError(description() + " failed: " + e.what());
+    }
+    if (digitalGain_ != 1) {
+        for (std::complex<float>& sample : samples)
+            sample *= digitalGain_;
+    }
+}
+
+void SdrReceiver::fillWideband(std::span<std::complex<float>> samples) {
+    input_.resize(mtu_);
+    size_t filled = 0;
+    auto heard = std::chrono::steady_clock::now();
+    while (filled < samples.size()) {
+        // What the settling drops goes to the scratch buffer, the rest where it belongs.
+        const bool dropping = skip_ > 0;
+        void* buffers[] = {dropping ? input_.data() : samples.data() + filled};
+        const size_t wanted = dropping ? std::min(skip_, mtu_) : samples.size() - filled;
+        int flags = 0;
+        long long timeNs = 0;
+        const int got = device_->readStream(stream_, buffers, wanted, flags, timeNs, kReadSliceUs);
+        const auto now = std::chrono::steady_clock::now();
+        if (got == SOAPY_SDR_TIMEOUT || got == 0) {
+            if (now - heard < kWidebandSilence)
+                continue;
+            releaseDevice();
+            throw receiver::WidebandError(description() + " stopped delivering samples (none for " +
+                                          std::to_string(kWidebandSilence.count()) + " s)");
+        }
+        heard = now;
+        if (got == SOAPY_SDR_OVERFLOW) {
+            // Samples were lost: the read starts over on the ones that follow, and what is
+            // left of the settling is still dropped, as the lost samples may not cover it.
+            filled = 0;
+            continue;
+        }
+        if (got < 0) {
+            releaseDevice();
+            throw receiver::WidebandError(description() + " stopped delivering samples (" +
+                                          SoapySDR::errToStr(got) + ")");
+        }
+        if (dropping)
+            skip_ -= static_cast<size_t>(got);
+        else
+            filled += static_cast<size_t>(got);
+    }
+}
+
+void SdrReceiver::pauseWideband() {
+    std::lock_guard lock(mutex_);
+    if (device_ == nullptr || use_ != Use::Wideband || !active_)
+        return;
+    try {
+        device_->deactivateStream(stream_);
+    } catch (const std::exception&) {
+        // The next read finds out whether the device is still there.
+    }
+    active_ = false;
 }
 
 void SdrReceiver::deliver(const MessageSink& sink, const Pending& message) {

@@ -16,6 +16,7 @@
 #include "receiver/board_ports.h"
 #include "receiver/rate_changer.h"
 #include "receiver/tuning.h"
+#include "receiver/wideband_receiver.h"
 
 namespace SoapySDR {
 class Device;
@@ -44,6 +45,12 @@ class DeviceError : public std::runtime_error {
 // The device is opened when the receiver is made. A device that fails while streaming is let
 // go; the next open of the sound input looks for it again and brings it back to the board's
 // tuning and attenuation.
+//
+// The same device also serves at its own rate (the wideband use, through SdrWideband): the
+// first wideband tune or read brings it to its wideband rate and frequency, and the next open
+// of, or capture from, the sound input back to the narrow rate and the board's tuning. Board
+// tunings meanwhile are checked against the device's range and kept for then, so a sweep is
+// never moved by the window's LO.
 class SdrReceiver : public receiver::BoardHost {
   public:
     using ReferenceSource = std::function<receiver::Reference()>;
@@ -81,17 +88,40 @@ class SdrReceiver : public receiver::BoardHost {
     // network, for messages: "the SDR \"driver=remote,...\" on the SoapyRemote server HOST".
     std::string description() const;
 
-    // The frequency the device is tuned to; nullopt before the first tune.
+    // The frequency the board tunes the device to for the sound input; nullopt before the
+    // first tune.
     std::optional<double> tunedHz() const;
+
+    // The wideband use: its rate (chosen by chooseWidebandRate when the device opens, then as
+    // the device set it), the device's range, and the settling after a retune, as the options
+    // give it.
+    double widebandRateHz() const;
+    std::vector<receiver::FrequencyRange> frequencyRanges() const;
+    std::chrono::microseconds settle() const { return options_.settle; }
+    // WidebandReceiver's tune, read and pause; a device that is gone is looked for again at the
+    // next tune. The errors' messages name the SDR.
+    void tuneWideband(double hz);
+    void readWideband(std::span<std::complex<float>> samples);
+    void pauseWideband();
 
   private:
     // A message for the sink once the lock is let go.
     using Pending = std::optional<std::string>;
+    // The rate the device streams at: the narrow one changed to 48 kHz for the sound input, or
+    // the wideband one read as it comes.
+    enum class Use { Narrow, Wideband };
 
     Pending openDevice();
     void releaseDevice();
     // Stops and closes the stream; false when the device could not (it is gone).
     bool endStream();
+    void setUpStream();
+    // Brings the device to the rate and frequency of `use`; the stream is set up again.
+    void switchTo(Use use);
+    // What a retune drops: the transfer under way when the tuner moved, and the settling.
+    size_t settleSamples() const;
+    // Reads the wideband samples after what the settling drops.
+    void fillWideband(std::span<std::complex<float>> samples);
     // Takes the window's reference when a frequency update applies a newly loaded word; the
     // attenuator's clock pulses on the same line apply the word in effect again.
     void noteLoad(uint8_t port1Before, uint8_t port1);
@@ -117,7 +147,13 @@ class SdrReceiver : public receiver::BoardHost {
     SoapySDR::Device* device_ = nullptr;
     SoapySDR::Stream* stream_ = nullptr;
     bool active_ = false;
-    double rate_ = 0;
+    bool narrowOpen_ = false;  // between the sound input's open and close
+    Use use_ = Use::Narrow;
+    double rate_ = 0;  // samples a second the device streams at now
+    double narrowRate_ = 0;
+    double widebandRate_ = 0;
+    std::vector<receiver::FrequencyRange> ranges_;  // what the device tunes to, Hz
+    std::optional<double> widebandHz_;              // the wideband use's last tune
     size_t mtu_ = 0;
     double topGainDb_ = 0;
     std::unique_ptr<receiver::RateChanger> changer_;
@@ -129,7 +165,8 @@ class SdrReceiver : public receiver::BoardHost {
     float digitalGain_ = 1;
     std::string refused_;  // the last tune refused, told once
 
-    // The capture in progress: samples still to drop, and 48 kHz samples not yet delivered.
+    // The read in progress (the sound input's capture or a wideband read): samples still to
+    // drop, and 48 kHz samples not yet delivered.
     bool fresh_ = true;
     bool settle_ = false;
     size_t skip_ = 0;

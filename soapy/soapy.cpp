@@ -2,6 +2,7 @@
 
 #include "receiver/receiver_slot.h"
 #include "sdr_sound_input.h"
+#include "sdr_wideband.h"
 
 namespace soapy {
 
@@ -28,6 +29,13 @@ std::unique_ptr<audio::SoundInput> makeSoundInput() {
     if (!receiver)
         return nullptr;
     return std::make_unique<SdrSoundInput>(std::move(receiver));
+}
+
+std::unique_ptr<receiver::WidebandReceiver> makeWidebandReceiver() {
+    std::shared_ptr<SdrReceiver> receiver = runningReceiver();
+    if (!receiver)
+        return nullptr;
+    return std::make_unique<SdrWideband>(std::move(receiver));
 }
 
 std::shared_ptr<SdrReceiver> runningReceiver() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/sound_input.h"
+#include "receiver/wideband_receiver.h"
 #include "sdr_receiver.h"
 
 namespace soapy {
@@ -19,6 +20,10 @@ void stopReceiver();
 
 // The sound input of the running receiver (nullptr when none was started).
 std::unique_ptr<audio::SoundInput> makeSoundInput();
+
+// The running receiver at its own rate, sharing its device with the sound input (nullptr when
+// none was started).
+std::unique_ptr<receiver::WidebandReceiver> makeWidebandReceiver();
 
 // The running receiver, for the window to hand its DDS reference and messages to, and for tests.
 std::shared_ptr<SdrReceiver> runningReceiver();

@@ -67,6 +67,9 @@ receiver::WidebandReceiver* ReceiverChoice::wideband(bool paced) {
         model.lowHz = 100e3;
         wideband_ = std::make_unique<sim::WidebandDevice>(*scene_, paced, model);
     }
+    // A device paces itself.
+    if (!wideband_ && sdr_)
+        wideband_ = soapy::makeWidebandReceiver();
     return wideband_.get();
 }
 

@@ -47,8 +47,9 @@ class ReceiverChoice {
     // capture device of --audio-device, else "default".
     SoundInputFactory start(bool paced);
     // The receiver at its own rate, for the wideband sweeps and live views: the simulated
-    // receiver as a 2.4 MHz dongle, paced as a device or as fast as asked; nullptr for a
-    // receiver that has no rate beyond the sound card's (the board). Made at the first call.
+    // receiver as a 2.4 MHz dongle, paced as a device or as fast as asked; the SDR at its own
+    // rate, sharing the device with the spans; nullptr for a receiver that has no rate beyond
+    // the sound card's (the board). Made at the first call.
     receiver::WidebandReceiver* wideband(bool paced);
 
     // The SDR and the replay tune as the instrument's DDS clock settings mean; the SDR tells

@@ -4,7 +4,12 @@
 // Device arguments: scene=FILE (default: the built-in scene), speed=N (its clock runs N times
 // faster than the wall clock; default 1), settle_us=N (after a retune the tuner still sits at
 // the old frequency for N microseconds of samples; default 2000), min_hz= and max_hz= (the
-// tuning range; default 100 kHz to 2 GHz).
+// tuning range; default 100 kHz to 2 GHz), dongle=1 (the device is an RTL-SDR dongle as
+// sim::DongleModel has it: it names itself as SoapyRTLSDR does, tunes over the dongle's range,
+// settles in the dongle's time unless settle_us says otherwise, and its tuner's filter rolls
+// off towards the edges of the band at whatever rate it streams), shift_hz=N (the scene's
+// signals sit N Hz above the frequencies its file gives: a scene file holds the board's
+// frequencies, up to 1 GHz, and a dongle reaches beyond).
 
 #include <SoapySDR/Device.hpp>
 #include <SoapySDR/Formats.hpp>
@@ -21,6 +26,7 @@
 
 #include "sim/baseband.h"
 #include "sim/scene.h"
+#include "sim/wideband_device.h"
 #include "sim_sdr_control.h"
 
 namespace simsdr {
@@ -49,12 +55,20 @@ class SimSdr : public SoapySDR::Device {
     explicit SimSdr(const SoapySDR::Kwargs& args)
         : scene_(args.count("scene") ? sim::loadScene(args.at("scene")) : sim::defaultScene()),
           speed_(number(args, "speed", 1)),
-          settleSeconds_(number(args, "settle_us", 2000) / 1e6),
-          range_(number(args, "min_hz", 100e3), number(args, "max_hz", 2e9)),
-          baseband_(scene_, 1, rate_) {}
+          dongle_(number(args, "dongle", 0) != 0),
+          settleSeconds_(number(args, "settle_us", dongle_ ? kDongle.settleSeconds * 1e6 : 2000) /
+                         1e6),
+          range_(number(args, "min_hz", dongle_ ? kDongle.lowHz : 100e3),
+                 number(args, "max_hz", dongle_ ? kDongle.highHz : 2e9)) {
+        for (sim::Signal& signal : scene_.signals)
+            signal.frequencyHz += number(args, "shift_hz", 0);
+        makeBaseband();
+    }
 
-    std::string getDriverKey() const override { return kDriver; }
-    std::string getHardwareKey() const override { return "velmora-simulated-sdr"; }
+    std::string getDriverKey() const override { return dongle_ ? "RTLSDR" : kDriver; }
+    std::string getHardwareKey() const override {
+        return dongle_ ? "RTLSDR" : "velmora-simulated-sdr";
+    }
     size_t getNumChannels(const int direction) const override {
         return direction == SOAPY_SDR_RX ? 1 : 0;
     }
@@ -154,7 +168,7 @@ class SimSdr : public SoapySDR::Device {
     void setSampleRate(const int, const size_t, const double rate) override {
         std::lock_guard lock(mutex_);
         rate_ = rate;
-        baseband_ = sim::Baseband(scene_, 1, rate_);
+        makeBaseband();
     }
     double getSampleRate(const int, const size_t) const override {
         std::lock_guard lock(mutex_);
@@ -186,6 +200,17 @@ class SimSdr : public SoapySDR::Device {
         int64_t from;  // the first sample at the new frequency
         double hz;
     };
+
+    // The RF world at the rate the device streams at, through the dongle's filter for that rate.
+    void makeBaseband() {
+        baseband_ = sim::Baseband(scene_, 1, rate_);
+        if (!dongle_)
+            return;
+        sim::DongleModel model = kDongle;
+        model.sampleRateHz = rate_;
+        baseband_.setResponse(
+            [model](double offsetHz) { return sim::dongleResponse(model, offsetHz); });
+    }
 
     // Samples recorded since the stream started, on the device's own clock.
     int64_t due(Clock::time_point now) const {
@@ -233,13 +258,16 @@ class SimSdr : public SoapySDR::Device {
         }
     }
 
+    static inline const sim::DongleModel kDongle{};
+
     mutable std::mutex mutex_;
     sim::Scene scene_;
     double speed_;
+    bool dongle_;
     double settleSeconds_;
     SoapySDR::Range range_;
     double rate_ = 288000;
-    sim::Baseband baseband_;
+    sim::Baseband baseband_{scene_, 1, rate_};
     double gainDb_ = kTopGainDb;
     double centreHz_ = 100e6;
     std::deque<Tune> tunes_;
