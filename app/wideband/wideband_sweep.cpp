@@ -18,16 +18,18 @@ constexpr double kBlockSeconds = 0.01;
 
 HopPlan planSweep(const receiver::WidebandReceiver& receiver, const SweepRequest& request) {
     const std::vector<receiver::FrequencyRange> ranges = receiver.frequencyRanges();
-    for (const double hz : {request.lowHz, request.highHz}) {
-        if (receiver::tunable(ranges, hz))
-            continue;
-        std::string tunes;
+    const auto tunes = [&ranges] {
+        std::string text;
         for (const receiver::FrequencyRange& range : ranges)
-            tunes += (tunes.empty() ? "" : ", ") + numtext::grouped(range.lowHz) + " to " +
-                     numtext::grouped(range.highHz) + " Hz";
-        throw std::invalid_argument("the receiver does not tune to " +
-                                    numtext::grouped(std::round(hz)) + " Hz (it tunes " + tunes +
-                                    ")");
+            text += (text.empty() ? "" : ", ") + numtext::grouped(range.lowHz) + " to " +
+                    numtext::grouped(range.highHz) + " Hz";
+        return text;
+    };
+    for (const double hz : {request.lowHz, request.highHz}) {
+        if (!receiver::tunable(ranges, hz))
+            throw std::invalid_argument("the receiver does not tune to " +
+                                        numtext::grouped(std::round(hz)) + " Hz (it tunes " +
+                                        tunes() + ")");
     }
     HopRequest hops;
     hops.lowHz = request.lowHz;
@@ -39,7 +41,25 @@ HopPlan planSweep(const receiver::WidebandReceiver& receiver, const SweepRequest
     hops.integration = request.integration;
     hops.settleSeconds = receiver.settleSeconds();
     hops.dcSpike = request.keepOutDc && receiver.hasDcSpike();
-    return HopPlan(hops);
+    HopPlan plan(hops);
+    // A hop is tuned beside the bins it shows: at the bottom of the receiver's range the first
+    // one would lie below it.
+    for (const Hop& hop : plan.hops()) {
+        if (receiver::tunable(ranges, hop.centreHz))
+            continue;
+        const double showsFromHz = plan.startHz() + hop.outputBin * plan.binHz();
+        // The first hop can be moved into the range by starting the sweep higher.
+        const std::string hint = hop.outputBin == 0
+                                     ? "; a range that starts " +
+                                           numtext::grouped(std::ceil(showsFromHz - hop.centreHz)) +
+                                           " Hz higher can be swept"
+                                     : "";
+        throw std::invalid_argument(
+            "the receiver does not tune to " + numtext::grouped(std::round(hop.centreHz)) +
+            " Hz, where a hop showing from " + numtext::grouped(std::round(showsFromHz)) +
+            " Hz is tuned (it tunes " + tunes() + hint + ")");
+    }
+    return plan;
 }
 
 WidebandSweep::WidebandSweep(receiver::WidebandReceiver& receiver, HopPlan plan, WindowShape window)

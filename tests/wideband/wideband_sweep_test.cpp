@@ -162,12 +162,27 @@ TEST(WidebandSweep, ADeviceThatFailsEndsTheHopAndKeepsTheHopsDone) {
 
 TEST(WidebandSweep, RejectsARangeTheReceiverDoesNotTuneTo) {
     CountingDevice device(quietScene(), false);
-    try {
-        planSweep(device, {10e6, 30e6, 10e3});
-        FAIL() << "no error";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), "the receiver does not tune to 10,000,000 Hz (it tunes 24,000,000 to 1,766,000,000 Hz)");
+    const struct {
+        SweepRequest request;
+        const char* message;
+    } cases[] = {
+        {{10e6, 30e6, 10e3},
+         "the receiver does not tune to 10,000,000 Hz (it tunes 24,000,000 to 1,766,000,000 Hz)"},
+        // The first hop is tuned 4 bins of 4,688 Hz below the range: below the tuner's range.
+        {{24e6, 30e6, 10e3},
+         "the receiver does not tune to 23,983,594 Hz, where a hop showing from 24,000,000 Hz is "
+         "tuned (it tunes 24,000,000 to 1,766,000,000 Hz; a range that starts 16,407 Hz higher "
+         "can be swept)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            planSweep(device, c.request);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
+    EXPECT_NO_THROW(planSweep(device, {24e6 + 16407, 30e6, 10e3}));
 }
 
 }  // namespace
