@@ -73,6 +73,11 @@ class Oscillator {
     // X2 / X3: multiplies the LO, or undoes it by dividing the LO as it is now.
     void harmonic(const char* button);
 
+    // Whether an LO above the DDS clock, which Set Freq clamps to the clock, is explained to the
+    // user: on a receiver that tunes wherever the clock lets it (an SDR) the clock is a setting
+    // to raise, not a limit of the hardware. The board clamps in silence.
+    void setExplainsClamp(bool explains) { explainsClamp_ = explains; }
+
     // The DDS clock R the tuning arithmetic uses: the crystal, or six times it with the
     // multiplier on.
     double ddsReference() const;
@@ -98,6 +103,7 @@ class Oscillator {
     PanelModel& panel_;
     // The last LO text (and reference) that was refused, so that a Run loop tells the user once.
     std::string refused_;
+    bool explainsClamp_ = false;
     DdsClockDialog ddsClock_;
 };
 

@@ -131,6 +131,43 @@ TEST_F(MainWindowTest, AWordBeyondOneTurnOfPhaseIsRefusedNotWrapped) {
     EXPECT_EQ(usb.calls.size(), 16u);
 }
 
+// An LO above the clock is clamped to it either way; where the clock is only a setting (an
+// SDR) the user is told once why and how to reach the LO, and nothing is said at the clock itself.
+TEST_F(MainWindowTest, AnLoAboveTheClockIsExplainedOnlyWhereTheClockIsASetting) {
+    struct Case {
+        bool explains;
+        const char* text;
+        const char* textAfter;
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {false, "433,920,000", "1.25E+08", ""},
+        {true, "433,920,000", "1.25E+08",
+         "The LO cannot go above the DDS clock of 125,000,000 Hz: 433,920,000 Hz was set to "
+         "125,000,000 Hz. To reach it, open DDSclock, enter a crystal frequency of at least "
+         "433,920,000 Hz, select x1 Multiplier and press Apply."},
+        {true, "125,000,000", "125,000,000", ""},
+    };
+    st().DDScrystal = 125e6f;
+    st().DDSclkOpt = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.explains ? " explained" : " on the board"));
+        host.messages.clear();
+        window->oscillator().setExplainsClamp(c.explains);
+        panel->setText("Text2", c.text);
+        window->oscillator().Command20_Click();
+        EXPECT_EQ(panel->text("Text2"), c.textAfter);
+        // Set Freq again on the clamped box: the clock is no longer exceeded.
+        window->oscillator().Command20_Click();
+        if (*c.message == '\0') {
+            EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, c.message);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, SetAttnShiftsSevenBitsMostSignificantFirstAndLatches) {
     // As after a DDS load.
     dds().WClk = 1;
