@@ -88,7 +88,7 @@ std::optional<std::string> missingReceiver(const SoundInputChoice& soundCard) {
 }
 
 // A window that a user looks at: not driven by a script, not offscreen.
-bool watched(const ProgramOptions& options) {
+bool userWatches(const ProgramOptions& options) {
     return options.scriptFile.empty() && !options.headless && hasDisplay() &&
            qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen");
 }
@@ -108,7 +108,7 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
                     char** argv, QString picture) {
     // The receiver is opened before any window, so that a wrong argument ends here. A window a
     // user watches opens also when the receiver remembered is not there, and says so.
-    const bool watchedWindow = watched(options);
+    const bool watchedWindow = userWatches(options);
     receivers::OpenedReceiver opened;
     std::optional<script::Script> script;
     try {
