@@ -93,6 +93,8 @@ class Oscillator {
     void bindMemoriesAndSteps(Bindings& bindings);
 
     void refuseOnce(const std::string& what, const std::string& why);
+    // Apply of the DDS clock dialog: the DDS loaded again on the new clock.
+    void ddsClockApplied();
     void LoadDdsWord(uint32_t W, int C);
     void WR_P0(int value);
     void WR_P1(int value);

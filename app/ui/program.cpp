@@ -216,7 +216,8 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
     if (runsDemoScript)
         script = headlessScript(scene, std::move(picture));
     MainWindowView view(panel, logic, *logic.loadedControls(), host);
-    // A receiver chosen in the window ends it, as Exit does, and the program opens it again.
+    // A receiver chosen in the window ends it, as Exit does, and the program opens it again; a
+    // script's window stays on its receiver to the script's end, the choice kept for the next.
     std::optional<std::string> reopenOn;
     ReceiverMenu receiverMenu(
         logic.context(), settings, receivers::receiverSetting(opened.options),
@@ -228,7 +229,9 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
             : ReceiverMenu::Chooser([&view](const auto& list, const auto& current) {
                   return chooseReceiverInDialog(&view, list, current);
               }),
-        [&reopenOn, &view](const std::string& setting) {
+        [&reopenOn, &view, keepsReceiver = script || runsDemoScript](const std::string& setting) {
+            if (keepsReceiver)
+                return;
             reopenOn = setting;
             view.close();
         });
@@ -291,7 +294,6 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
         std::istringstream lines(failure.str());
         for (std::string line; std::getline(lines, line);)
             std::cerr << "velmora: " << line << '\n';
-        // A script's window ends with its script: a receiver it chose is only remembered.
         return {status};
     }
     const int status = app.exec();

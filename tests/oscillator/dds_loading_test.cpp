@@ -168,6 +168,31 @@ TEST_F(MainWindowTest, AnLoAboveTheClockIsExplainedOnlyWhereTheClockIsASetting) 
     }
 }
 
+// A clock applied below the LO brings the LO down to it: where that is explained, the dialog the
+// user is in says so on its message line, not in a box over it; the board's dialog says nothing.
+TEST_F(MainWindowTest, AClockAppliedBelowTheLoIsExplainedInTheDialog) {
+    for (const bool explains : {false, true}) {
+        SCOPED_TRACE(explains ? "explained" : "on the board");
+        st().DDScrystal = 1e9f;
+        st().DDSclkOpt = 1;
+        window->oscillator().setExplainsClamp(explains);
+        panel->setText("Text2", "433,920,000");
+        window->oscillator().Command20_Click();
+        window->oscillator().menuDDS_Click();
+        velmora::PanelModel& form = *window->oscillator().ddsClock().form();
+        form.setText("Crystalfreq", "125000000");
+        form.click("op1x1");
+        form.click("cmdApply");
+        EXPECT_EQ(panel->text("Text2"), "1.25E+08");
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+        EXPECT_EQ(form.captionOf("Label1"),
+                  explains ? "The LO 433,920,000 Hz is above this clock: it was set to "
+                             "125,000,000 Hz."
+                           : "   ");
+        form.click("cmdClose");
+    }
+}
+
 TEST_F(MainWindowTest, SetAttnShiftsSevenBitsMostSignificantFirstAndLatches) {
     // As after a DDS load.
     dds().WClk = 1;

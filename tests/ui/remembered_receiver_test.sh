@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The receiver chosen in the window, on the test SDR module: a script chooses the SDR (Misc >
-# Receiver...), which ends its window and is remembered; a plain `velmora` then opens on the
-# SDR, where an LO above the DDS clock is explained. The command line wins over the receiver
+# Receiver...), which is remembered while the script's window stays on its receiver; a plain
+# `velmora` then opens on the SDR, where an LO above the DDS clock is explained. The command line wins over the receiver
 # remembered and leaves it as it was; a remembered SDR that is not there ends a script's run
 # with status 2, saying so.
 #   remembered_receiver_test.sh PROGRAM
@@ -20,10 +20,8 @@ fail() {
 printf 'signal 7012500 -20\n' >narrow.scene
 sdr="driver=velmorasim,speed=4,scene=$work/narrow.scene"
 printf 'choose menuReceiver "soapy:%s"\nstart 1\n' "$sdr" >choose.script
-status=0
-"$velmora" --demo --headless --script choose.script >out.txt 2>err.txt || status=$?
-[ "$status" = 1 ] && grep -qF "choose.script:2: the program has ended before this line" err.txt ||
-    fail "the choice did not end the window: status $status, $(cat err.txt)"
+"$velmora" --demo --headless --script choose.script >out.txt 2>err.txt ||
+    fail "the script's window did not go on after the choice: $(cat err.txt)"
 grep -qxF "receiver=soapy:$sdr" "$conf" || fail "not remembered: $(cat "$conf")"
 
 cat >sdr.script <<'SCRIPT'

@@ -58,6 +58,14 @@ def main():
     conf = os.path.join(work, "velmora", "velmora.conf")
     with open(conf, "w") as f:
         f.write("receiver=soapy:driver=nowhere\n")
+    # The program runs as installed, its controls in ../lib/velmora: the window that closes as
+    # Exit does keeps SAinit in the test's configuration folder, not beside the build's program,
+    # where the other tests' windows would read it.
+    prefix = os.path.join(work, "prefix")
+    os.makedirs(os.path.join(prefix, "lib"))
+    os.makedirs(os.path.join(prefix, "bin"))
+    os.symlink(os.path.dirname(os.path.realpath(PROGRAM)), os.path.join(prefix, "lib", "velmora"))
+    installed = shutil.copy2(PROGRAM, os.path.join(prefix, "bin", "velmora"))
     display = free_display()
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1600x1000x24",
                              "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
@@ -70,7 +78,7 @@ def main():
                    QT_QPA_PLATFORM="xcb")
         os.environ["DISPLAY"] = f":{display}"
         with open(os.path.join(work, "err.txt"), "w") as err:
-            program = subprocess.Popen([PROGRAM], env=env, cwd=work,
+            program = subprocess.Popen([installed], env=env, cwd=work,
                                        stdout=subprocess.DEVNULL, stderr=err)
         check(wait_for(lambda: windows(f"^{TITLE} — simulated receiver$")),
               "the window opens on the simulated receiver, and its title says so")
@@ -91,6 +99,8 @@ def main():
         with open(conf) as f:
             check("receiver=soapy:driver=velmorasim,serial=sim0\n" in f.read(),
                   "the SDR is remembered")
+        check(os.path.exists(os.path.join(work, "velmora", "SAinit")),
+              "the first window kept its parameters, as Exit does")
         time.sleep(1)
         check(not windows(f"^{TITLE}$"), "on the SDR, nothing more is said")
     finally:
