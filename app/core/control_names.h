@@ -125,6 +125,7 @@ inline constexpr const char menuHelpMain[] = "menuHelpMain";
 inline constexpr const char menuLoadFile[] = "menuLoadFile";
 inline constexpr const char menuMisc[] = "menuMisc";
 inline constexpr const char menuRecordIq[] = "menuRecordIq";
+inline constexpr const char menuReceiver[] = "menuReceiver";
 inline constexpr const char menuRemote[] = "menuRemote";
 inline constexpr const char menuSaveChartPng[] = "menuSaveChartPng";
 inline constexpr const char menuSoundInput[] = "menuSoundInput";

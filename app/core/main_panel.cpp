@@ -30,6 +30,8 @@ void addMenus(PanelBuilder& window) {
     misc.menuItem(names::menuClipBoardWaterfall, "Waterfall To Clipboard");
     // Checked while the window serves rigctl clients (bound by the view, which owns the socket).
     misc.menuItem(names::menuRemote, "Remote Control");
+    // The receiver the window runs on, remembered for the next start (bound by the view).
+    misc.menuItem(names::menuReceiver, "Receiver...");
     // The sound card the board's I/Q arrives on (bound by the view, which asks for it).
     misc.menuItem(names::menuSoundInput, "Sound Input...");
     misc.menuItem(names::menuWideband, "Wideband...");

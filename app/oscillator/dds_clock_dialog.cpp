@@ -92,6 +92,11 @@ void DdsClockDialog::cmdApply_Click() {
     applied_();
 }
 
+void DdsClockDialog::showMessage(const std::string& text) {
+    if (form_)
+        form_->setCaptionOf(names::ddsClock::Label1, text);
+}
+
 void DdsClockDialog::cmdClose_Click() {
     ctx_.host.closeDialog(*form_);
     // This handler runs inside the dialog's own click: the panel goes at the next opening.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/window_context.h"
 
@@ -22,6 +23,8 @@ class DdsClockDialog {
     void show();
     // The dialog's controls while it is open; nullptr while it is closed.
     PanelModel* form() const { return form_.get(); }
+    // Shows `text` in the dialog's message line while it is open.
+    void showMessage(const std::string& text);
 
     // Handlers of the dialog.
     void Form_Load();

@@ -1,5 +1,7 @@
 #include "oscillator/oscillator.h"
 
+#include <utility>
+
 #include "core/control_names.h"
 #include "core/lo_text.h"
 #include "numtext/numtext.h"
@@ -10,7 +12,7 @@ Oscillator::Oscillator(WindowContext& context)
     : ctx_(context),
       st(context.st),
       panel_(context.panel),
-      ddsClock_(context, [this] { tune(); }) {}
+      ddsClock_(context, [this] { ddsClockApplied(); }) {}
 
 void Oscillator::bind(Bindings& bindings) {
     bindings.click(names::setFreq, [this] { Command20_Click(); });
@@ -22,6 +24,23 @@ void Oscillator::bind(Bindings& bindings) {
 
 void Oscillator::tune() {
     ctx_.handlers.run("Command20_Click", [this] { Command20_Click(); });
+}
+
+// The user who applied a clock below the LO is in the clock's dialog: where the LO is to be
+// explained, the dialog's message line says it came down to the clock, rather than a box over it.
+void Oscillator::ddsClockApplied() {
+    const std::string asked = loText();
+    // Set back however the loading ends.
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } explains{explainsClamp_, std::exchange(explainsClamp_, false)};
+    tune();
+    if (explains.value && loText() != asked) {
+        ddsClock_.showMessage("The LO " + asked + " Hz is above this clock: it was set to " +
+                              numtext::grouped(ddsReference()) + " Hz.");
+    }
 }
 
 void Oscillator::tuneTo(double hz) {

@@ -73,6 +73,11 @@ class Oscillator {
     // X2 / X3: multiplies the LO, or undoes it by dividing the LO as it is now.
     void harmonic(const char* button);
 
+    // Whether an LO above the DDS clock, which Set Freq clamps to the clock, is explained to the
+    // user: on a receiver that tunes wherever the clock lets it (an SDR) the clock is a setting
+    // to raise, not a limit of the hardware. The board clamps in silence.
+    void setExplainsClamp(bool explains) { explainsClamp_ = explains; }
+
     // The DDS clock R the tuning arithmetic uses: the crystal, or six times it with the
     // multiplier on.
     double ddsReference() const;
@@ -88,6 +93,8 @@ class Oscillator {
     void bindMemoriesAndSteps(Bindings& bindings);
 
     void refuseOnce(const std::string& what, const std::string& why);
+    // Apply of the DDS clock dialog: the DDS loaded again on the new clock.
+    void ddsClockApplied();
     void LoadDdsWord(uint32_t W, int C);
     void WR_P0(int value);
     void WR_P1(int value);
@@ -98,6 +105,7 @@ class Oscillator {
     PanelModel& panel_;
     // The last LO text (and reference) that was refused, so that a Run loop tells the user once.
     std::string refused_;
+    bool explainsClamp_ = false;
     DdsClockDialog ddsClock_;
 };
 

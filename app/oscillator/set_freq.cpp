@@ -136,6 +136,15 @@ void Oscillator::Command20_Click() {
         word = (word << 8) | static_cast<uint32_t>(numtext::leadingNumber("&H" + os.TuneByte[k]));
     }
     LoadDdsWord(word, st.DDSclkOpt == 1 ? 0 : 1);
+    if (clamped && explainsClamp_) {
+        ctx_.host.messageBox(
+            "The LO cannot go above the DDS clock of " + numtext::grouped(R) +
+                " Hz: " + numtext::grouped(*entered) + " Hz was set to " + numtext::grouped(R) +
+                " Hz. To reach it, open DDSclock, enter a crystal frequency of "
+                "at least " +
+                numtext::grouped(*entered) + " Hz, select x1 Multiplier and press Apply.",
+            kWindowTitle, MessageIcon::Exclamation);
+    }
 }
 
 // Tells why the oscillator keeps its frequency, once for each text and reference it refused.

@@ -15,8 +15,6 @@
 
 namespace velmora::receivers {
 
-enum class ReceiverKind { Board, Simulated, Sdr, Replay };
-
 // Receiver options that cannot be used: they do not go together, or the receiver they choose
 // does not open. what() says why, as the user is told.
 class ReceiverError : public std::runtime_error {

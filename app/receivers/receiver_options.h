@@ -7,6 +7,8 @@
 
 namespace velmora::receivers {
 
+enum class ReceiverKind { Board, Simulated, Sdr, Replay };
+
 // The options that choose the receiver, alike for the window and for `velmora sweep`.
 struct ReceiverOptions {
     bool demo = false;      // the simulated receiver instead of the board and the sound card

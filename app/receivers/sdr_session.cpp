@@ -29,6 +29,7 @@ void SdrSession::attach(Instrument& instrument, WindowHost& host) {
     sdr->setMessageSink([&host](const std::string& text) {
         host.messageBox(text, kWindowTitle, MessageIcon::Exclamation);
     });
+    instrument.oscillator().setExplainsClamp(true);
 }
 
 void SdrSession::detach() {

@@ -29,7 +29,8 @@ class SdrSession {
 
     SoundInputFactory soundInput() const;
     // Until the session ends, the SDR reads the instrument's crystal and folding and shows its
-    // messages through `host`; both must outlive the session or be detached with detach().
+    // messages through `host`; both must outlive the session or be detached with detach(). The
+    // instrument explains from now on an LO that it clamps to its DDS clock.
     void attach(Instrument& instrument, WindowHost& host);
     void detach();
 };

@@ -26,7 +26,8 @@ int devicesCommand(const std::vector<std::string>& args, const std::string& guid
             << "usage: velmora devices    lists the receivers velmora can use\n";
         return help ? 0 : 2;
     }
-    std::cout << "Receivers, each with the options that choose it:\n\n"
+    std::cout << "Receivers, each with the options that choose it (in the window: Misc > "
+                 "Receiver...):\n\n"
                  "The simulated receiver (built in):\n"
                  "  velmora --demo\n\n"
                  "SDRs (SoapySDR devices; "
@@ -47,8 +48,8 @@ int devicesCommand(const std::vector<std::string>& args, const std::string& guid
                       << ") found no device attached\n";
     }
 
-    std::cout << "\nThe USB board (its DDS and attenuator; velmora without --demo or --soapy "
-                 "uses it):\n";
+    std::cout << "\nThe USB board (its DDS and attenuator; velmora without a receiver option "
+                 "uses it,\nunless one chosen in the window is remembered):\n";
     const std::vector<hid::FoundBoard> boards = hid::findBoards();
     for (const hid::FoundBoard& board : boards) {
         std::cout << "  " << board.path << " (product " << board.productId << "): ";

@@ -12,18 +12,23 @@
 #include <sstream>
 
 #include "automation/loader.h"
+#include "core/control_names.h"
 #include "core/main_panel.h"
 #include "core/program_folders.h"
 #include "hid/board_finder.h"
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
 #include "logging/sweep_options.h"
+#include "receivers/available_receivers.h"
 #include "receivers/receiver_choice.h"
+#include "receivers/receiver_setting.h"
+#include "receivers/remembered_receiver.h"
 #include "sim/scene.h"
 #include "ui/demo.h"
 #include "ui/devices_command.h"
 #include "ui/library_messages.h"
 #include "ui/main_window_view.h"
+#include "ui/receiver_menu.h"
 #include "ui/remote_service.h"
 #include "ui/script/demo_script.h"
 #include "ui/script/qt_script_platform.h"
@@ -82,24 +87,54 @@ std::optional<std::string> missingReceiver(const SoundInputChoice& soundCard) {
     return std::nullopt;
 }
 
-}  // namespace
+// A window that a user looks at: not driven by a script, not offscreen.
+bool userWatches(const ProgramOptions& options) {
+    return options.scriptFile.empty() && !options.headless && hasDisplay() &&
+           qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen");
+}
 
-int runProgram(const ProgramOptions& options, int argc, char** argv, QString picture) {
-    // The receiver is opened before any window, so that a wrong argument ends here.
-    std::optional<receivers::ReceiverChoice> receiver;
+// How a window ended: its exit status, or the setting of the receiver chosen in it to open the
+// window on next.
+struct WindowEnd {
+    WindowEnd(int status, std::optional<std::string> reopenOn = std::nullopt)
+        : status(status), reopenOn(std::move(reopenOn)) {}
+
+    int status;
+    std::optional<std::string> reopenOn;
+};
+
+// The window on the receiver of the options, else on the one `remembered` (a setting text).
+WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered, int argc,
+                    char** argv, QString picture) {
+    // The receiver is opened before any window, so that a wrong argument ends here. A window a
+    // user watches opens also when the receiver remembered is not there, and says so.
+    const bool watchedWindow = userWatches(options);
+    receivers::OpenedReceiver opened;
     std::optional<script::Script> script;
     try {
-        receiver.emplace(options);
+        opened = receivers::openReceiver(options, remembered, watchedWindow);
         script = givenScript(options);
     } catch (const receivers::ReceiverError& e) {
         std::cerr << "velmora: " << e.what() << '\n';
-        return 2;
+        return {2};
     } catch (const script::ScriptError& e) {
         std::cerr << "velmora: " << script::describe(options.scriptFile, e.line(), e.what())
                   << '\n';
-        return script::kExitInvalid;
+        return {script::kExitInvalid};
     }
 
+    receivers::ReceiverChoice* receiver = opened.choice.get();
+    ProgramSettings settings;
+    // What the user is told over the window, and in its status line, when it does not run on
+    // the receiver meant.
+    std::string notice;
+    QString noticeLine;
+    if (!opened.missing.empty()) {
+        notice = opened.missing + "\n\nThe window runs on the simulated receiver.";
+        noticeLine = QStringLiteral(
+            "On the simulated receiver: the receiver chosen last time does not open (Misc > "
+            "Receiver... chooses another)");
+    }
     const sim::Scene* scene = receiver->scene();
     // On the board, the window chooses the sound card's device itself (Misc > Sound Input...).
     const bool onSoundCard = receiver->kind() == receivers::ReceiverKind::Board;
@@ -150,10 +185,9 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
             QMessageBox::critical(nullptr, QString::fromUtf8(kWindowTitle),
                                   QString::fromStdString(text));
         }
-        return 1;
+        return {1};
     }
     Instrument& logic = *instrument;
-    ProgramSettings settings;
     soundCard.emplace(logic.context(), settings, options.audioDevice,
                       script || runsDemoScript
                           ? SoundInputChoice::Chooser([&session](const auto&, const auto&) {
@@ -166,12 +200,42 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
             std::cerr << "velmora: " << *missing
                       << " (velmora devices lists the receivers; --demo runs on the simulated "
                          "one)\n";
-            return 1;
+            return {1};
+        }
+    }
+    // A user meets a board or a sound card that is not there in the window, not at Start.
+    if (watchedWindow && onSoundCard) {
+        if (const std::optional<std::string> missing = missingReceiver(*soundCard)) {
+            notice = "The window runs on the receiver board and sound card, and " + *missing +
+                     ".\n\nChoose another receiver, or connect the board (Misc > Sound "
+                     "Input... chooses the sound card).";
+            noticeLine = QStringLiteral(
+                "The receiver board and sound card are not ready (Misc > Receiver... chooses "
+                "another receiver)");
         }
     }
     if (runsDemoScript)
         script = headlessScript(scene, std::move(picture));
     MainWindowView view(panel, logic, *logic.loadedControls(), host);
+    // A receiver chosen in the window ends it, as Exit does, and the program opens it again; a
+    // script's window stays on its receiver to the script's end, the choice kept for the next.
+    std::optional<std::string> reopenOn;
+    ReceiverMenu receiverMenu(
+        logic.context(), settings, receivers::receiverSetting(opened.options),
+        [&opened] { return receivers::availableReceivers(opened.options); },
+        script || runsDemoScript
+            ? ReceiverMenu::Chooser([&session](const auto&, const auto&) {
+                  return session.saveFileDialog("Receiver", "");
+              })
+            : ReceiverMenu::Chooser([&view](const auto& list, const auto& current) {
+                  return chooseReceiverInDialog(&view, list, current);
+              }),
+        [&reopenOn, &view, keepsReceiver = script || runsDemoScript](const std::string& setting) {
+            if (keepsReceiver)
+                return;
+            reopenOn = setting;
+            view.close();
+        });
     if (!onSoundCard)
         view.setTitleNote(QString::fromStdString(receiver->description()));
     // Where a recording has nothing, the window's status line says so.
@@ -182,7 +246,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     std::string recordError;
     if (!options.record.empty() && !logic.recording().start(options.record, recordError)) {
         std::cerr << "velmora: cannot record " << options.record << ": " << recordError << '\n';
-        return 2;
+        return {2};
     }
     // What a request asks to run later runs from the event loop, after its answer has gone out.
     RemoteService remote(logic, [&view](std::string control, std::function<void()> action) {
@@ -197,7 +261,7 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
             std::cerr << "velmora: the remote control could not listen on "
                       << where.toString().toStdString() << ": " << remote.error().toStdString()
                       << '\n';
-            return 2;
+            return {2};
         }
         std::cout << "velmora: serving rigctl clients on " << where.toString().toStdString()
                   << std::endl;
@@ -211,7 +275,13 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
     if (keepsPlace)
         restoreWindowPlace(view, settings);
     view.show();
-    if (scene && !script && !headless) {
+    if (!notice.empty()) {
+        view.statusBar()->showMessage(noticeLine);
+        QTimer::singleShot(0, &view, [&view, notice] {
+            if (askToChooseReceiver(&view, notice))
+                view.click(names::menuReceiver);
+        });
+    } else if (scene && !script && !headless) {
         // On the simulated receiver a newcomer sees the spectrum move at once; Stop stops it.
         QTimer::singleShot(0, &view, [&view, &logic] {
             view.perform("Run", [&logic] { logic.acquisition().run(); });
@@ -225,12 +295,31 @@ int runProgram(const ProgramOptions& options, int argc, char** argv, QString pic
         std::istringstream lines(failure.str());
         for (std::string line; std::getline(lines, line);)
             std::cerr << "velmora: " << line << '\n';
-        return status;
+        return {status};
     }
     const int status = app.exec();
     if (keepsPlace)
         keepWindowPlace(view, settings);
-    return status;
+    return {status, reopenOn};
+}
+
+}  // namespace
+
+int runProgram(const ProgramOptions& options, int argc, char** argv, QString picture) {
+    ProgramOptions run = options;
+    std::string remembered = receivers::choosesReceiver(options)
+                                 ? std::string()
+                                 : ProgramSettings().value(ReceiverMenu::kSettingKey);
+    for (;;) {
+        const WindowEnd end = runWindow(run, remembered, argc, argv, picture);
+        if (!end.reopenOn)
+            return end.status;
+        // The receiver chosen in the window replaces the command line's; a recording of the
+        // I/Q ended with the receiver it recorded.
+        static_cast<receivers::ReceiverOptions&>(run) = {};
+        run.record.clear();
+        remembered = *end.reopenOn;
+    }
 }
 
 namespace {

@@ -128,6 +128,8 @@ std::string usageText(std::span<const ProgramCommand> commands) {
         "               [--verbose]\n"
         "       velmora COMMAND [OPTIONS]\n"
         "An RF spectrum analyzer: the window on the receiver board and the sound card.\n"
+        "Without --demo, --soapy, --replay or --audio-device it opens on the receiver\n"
+        "chosen last in its Misc > Receiver... (docs/window.md), else on the board.\n"
         "  --demo          run on the simulated receiver instead of the board and sound card\n"
         "  --scene FILE    the signals of the simulated receiver (default: a built-in scene)\n"
         "  --soapy ARGS    an SDR as the receiver, by its SoapySDR device arguments, for\n"

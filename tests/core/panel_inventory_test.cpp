@@ -49,6 +49,7 @@ const std::vector<Expected> kMainWindow = {
     {"menuClipboardChart", K::MenuItem, "Chart To ClipBoard", "Misc"},
     {"menuClipBoardWaterfall", K::MenuItem, "Waterfall To Clipboard", "Misc"},
     {"menuRemote", K::MenuItem, "Remote Control", "Misc"},
+    {"menuReceiver", K::MenuItem, "Receiver...", "Misc"},
     {"menuSoundInput", K::MenuItem, "Sound Input...", "Misc"},
     {"menuHelp", K::MenuItem, "Help", "Help"},
     {"menuAbout", K::MenuItem, "About", "Help"},

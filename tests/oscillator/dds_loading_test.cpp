@@ -131,6 +131,68 @@ TEST_F(MainWindowTest, AWordBeyondOneTurnOfPhaseIsRefusedNotWrapped) {
     EXPECT_EQ(usb.calls.size(), 16u);
 }
 
+// An LO above the clock is clamped to it either way; where the clock is only a setting (an
+// SDR) the user is told once why and how to reach the LO, and nothing is said at the clock itself.
+TEST_F(MainWindowTest, AnLoAboveTheClockIsExplainedOnlyWhereTheClockIsASetting) {
+    struct Case {
+        bool explains;
+        const char* text;
+        const char* textAfter;
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {false, "433,920,000", "1.25E+08", ""},
+        {true, "433,920,000", "1.25E+08",
+         "The LO cannot go above the DDS clock of 125,000,000 Hz: 433,920,000 Hz was set to "
+         "125,000,000 Hz. To reach it, open DDSclock, enter a crystal frequency of at least "
+         "433,920,000 Hz, select x1 Multiplier and press Apply."},
+        {true, "125,000,000", "125,000,000", ""},
+    };
+    st().DDScrystal = 125e6f;
+    st().DDSclkOpt = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.explains ? " explained" : " on the board"));
+        host.messages.clear();
+        window->oscillator().setExplainsClamp(c.explains);
+        panel->setText("Text2", c.text);
+        window->oscillator().Command20_Click();
+        EXPECT_EQ(panel->text("Text2"), c.textAfter);
+        // Set Freq again on the clamped box: the clock is no longer exceeded.
+        window->oscillator().Command20_Click();
+        if (*c.message == '\0') {
+            EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, c.message);
+        }
+    }
+}
+
+// A clock applied below the LO brings the LO down to it: where that is explained, the dialog the
+// user is in says so on its message line, not in a box over it; the board's dialog says nothing.
+TEST_F(MainWindowTest, AClockAppliedBelowTheLoIsExplainedInTheDialog) {
+    for (const bool explains : {false, true}) {
+        SCOPED_TRACE(explains ? "explained" : "on the board");
+        st().DDScrystal = 1e9f;
+        st().DDSclkOpt = 1;
+        window->oscillator().setExplainsClamp(explains);
+        panel->setText("Text2", "433,920,000");
+        window->oscillator().Command20_Click();
+        window->oscillator().menuDDS_Click();
+        velmora::PanelModel& form = *window->oscillator().ddsClock().form();
+        form.setText("Crystalfreq", "125000000");
+        form.click("op1x1");
+        form.click("cmdApply");
+        EXPECT_EQ(panel->text("Text2"), "1.25E+08");
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+        EXPECT_EQ(form.captionOf("Label1"),
+                  explains ? "The LO 433,920,000 Hz is above this clock: it was set to "
+                             "125,000,000 Hz."
+                           : "   ");
+        form.click("cmdClose");
+    }
+}
+
 TEST_F(MainWindowTest, SetAttnShiftsSevenBitsMostSignificantFirstAndLatches) {
     // As after a DDS load.
     dds().WClk = 1;

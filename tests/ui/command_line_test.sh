@@ -9,6 +9,9 @@ version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# A plain `velmora` opens on the receiver the user chose last: the test has a settings folder of
+# its own, with nothing remembered.
+export XDG_CONFIG_HOME=$work/config
 fail() {
     echo "FAIL: $*" >&2
     exit 1
