@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "numtext/numtext.h"
 #include "recording_file.h"
@@ -58,11 +59,7 @@ bool WidebandReplay::hasDcSpike() const {
 }
 
 std::vector<receiver::FrequencyRange> WidebandReplay::frequencyRanges() const {
-    const auto [lowest, highest] = std::minmax_element(
-        metadata_.captures.begin(), metadata_.captures.end(),
-        [](const Capture& a, const Capture& b) { return a.frequencyHz < b.frequencyHz; });
-    const double half = metadata_.sampleRate / 2;
-    return {{std::max(0.0, lowest->frequencyHz - half), highest->frequencyHz + half}};
+    return {{0, std::numeric_limits<double>::max()}};
 }
 
 uint64_t WidebandReplay::captureEnd(size_t index) const {
@@ -92,11 +89,15 @@ void WidebandReplay::tune(double hz) {
             return;
         }
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (sameFrequency(i, hz))
-            throw RecordingEnded(paths_.data + ": the recording ends: it has no more captures at " +
-                                 hertzText(hz));
-    }
+    // Played through, at this frequency or at all: the end. Never recorded: a fault.
+    bool played = true;
+    for (size_t i = capture_ == kNone ? 0 : capture_ + 1; i < count; ++i)
+        played = played && captureSamples(i) == 0;
+    for (size_t i = 0; i < count; ++i)
+        played = played || sameFrequency(i, hz);
+    if (played)
+        throw RecordingEnded(paths_.data + ": the recording ends: it has no more captures at " +
+                             hertzText(hz));
     throw receiver::WidebandError(paths_.data + ": the recording has nothing at " + hertzText(hz));
 }
 

@@ -47,13 +47,15 @@ class WidebandReplay : public receiver::WidebandReceiver {
     std::string description() const override;
     double sampleRateHz() const override { return metadata_.sampleRate; }
     double usableFraction() const override;
-    // From half the rate below the lowest capture to half the rate above the highest.
+    // Every frequency from 0 Hz up: a tune to one the recording has nothing at is refused when
+    // it comes, and whether a plan's hops are what was recorded is its caller's to check.
     std::vector<receiver::FrequencyRange> frequencyRanges() const override;
     bool hasDcSpike() const override;
     double settleSeconds() const override { return 0; }
 
-    // WidebandError when the recording has nothing at `hz`; RecordingEnded when it has, but
-    // not after the capture played last.
+    // RecordingEnded when there is no capture at `hz` after the one played last, but there was
+    // one before it or there are none after it (the recording of a sweep that was stopped);
+    // WidebandError when the recording has nothing at `hz`.
     void tune(double hz) override;
     // WidebandError before a tune and when the data ends inside a capture (a recording cut
     // short); RecordingEnded when a read that begins at the end of a capture finds no capture

@@ -73,42 +73,42 @@ std::string planProblem(const std::string& what) {
     return what.starts_with(kPrefix) ? what.substr(kPrefix.size()) : what;
 }
 
-// A replay reads a capture only where the recording has one, and a hop's samples only from one
-// capture, so a sweep can log only a recording made with its plan. nullopt when `replay` holds
-// a capture of the plan's length at every hop's centre; otherwise why not, with the options it
-// was recorded with.
+// A replay reads the hops of a sweep in the order they were recorded, one capture each, so a
+// sweep can log only a recording made with its plan (or its first hops, if that sweep was
+// stopped). nullopt when the captures of `replay` are the plan's hops in order, each of the
+// plan's length (the last may be shorter: the replay ends there as a receiver that is lost);
+// otherwise why not, with the options it was recorded with.
 std::optional<std::string> replayShortfall(const wideband::HopPlan& plan,
                                            const recording::WidebandReplay& replay,
                                            const std::string& path) {
     const auto& captures = replay.metadata().captures;
     const uint64_t hopSamples =
         static_cast<uint64_t>(plan.transformsPerHop()) * static_cast<uint64_t>(plan.fftSize());
+    size_t last = 0;  // the last capture with samples
+    for (size_t i = 0; i < captures.size(); ++i)
+        last = replay.captureSamples(i) > 0 ? i : last;
     std::string problem;
-    for (const wideband::Hop& hop : plan.hops()) {
-        size_t found = captures.size();
-        for (size_t i = 0; i < captures.size() && found == captures.size(); ++i) {
-            if (std::abs(captures[i].frequencyHz - hop.centreHz) <=
-                    recording::ReplayReceiver::kSameFrequencyHz &&
-                replay.captureSamples(i) > 0)
-                found = i;
-        }
-        if (found == captures.size()) {
-            problem = "this sweep tunes to " + hertzText(hop.centreHz) + ", where " + path +
-                      " has nothing";
-            break;
-        }
-        if (replay.captureSamples(found) != hopSamples) {
-            problem = "this sweep reads " + numtext::grouped(static_cast<double>(hopSamples)) +
-                      " samples a hop, and " + path + " holds " +
-                      numtext::grouped(static_cast<double>(replay.captureSamples(found))) + " at " +
-                      hertzText(hop.centreHz);
-            break;
-        }
+    size_t hop = 0;
+    for (size_t i = 0; i < captures.size() && problem.empty(); ++i) {
+        const uint64_t samples = replay.captureSamples(i);
+        if (samples == 0)
+            continue;
+        const double hopHz = plan.hops()[hop].centreHz;
+        const std::string capture = "its capture " + std::to_string(i + 1);
+        if (std::abs(captures[i].frequencyHz - hopHz) > recording::ReplayReceiver::kSameFrequencyHz)
+            problem = capture + " is at " + hertzText(captures[i].frequencyHz) + ", where hop " +
+                      std::to_string(hop + 1) + " of this sweep tunes to " + hertzText(hopHz);
+        else if (samples > hopSamples || (samples < hopSamples && i < last))
+            problem = capture + " holds " + numtext::grouped(static_cast<double>(samples)) +
+                      " samples, where this sweep reads " +
+                      numtext::grouped(static_cast<double>(hopSamples)) + " a hop";
+        hop = (hop + 1) % plan.hops().size();
     }
     if (problem.empty())
         return std::nullopt;
     const std::string& recordedWith = replay.metadata().description;
-    return problem + (recordedWith.empty() ? "" : "; it was recorded with " + recordedWith);
+    return path + " is not a recording of this sweep: " + problem +
+           (recordedWith.empty() ? "" : "; it was recorded with " + recordedWith);
 }
 
 // What the plan is, for the error stream.

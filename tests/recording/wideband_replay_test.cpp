@@ -53,8 +53,7 @@ class WidebandReplayTest : public rectest::RecordingFolder {};
 // Hops at 100, 101 and 100 MHz again, and a fourth given up half way: whether its samples wait
 // for the metadata (a long interval) or are written already (none), the recording holds the
 // three whole hops, sample for sample, each with its frequency and time. Tuned as the sweep
-// tunes, the replay reads them in order; a frequency it has no more of ends it, one it never
-// had is a fault.
+// tunes, the replay reads them in order and then ends; a frequency it never had is a fault.
 TEST_P(WidebandRecording, HoldsWholeHopsThatReplayInTheirOrder) {
     {
         recording::Recorder recorder(path("hops"), dongle(), GetParam());
@@ -84,17 +83,8 @@ TEST_P(WidebandRecording, HoldsWholeHopsThatReplayInTheirOrder) {
     ASSERT_EQ(meta.captures.size(), 3u);
     EXPECT_EQ(meta.captures[2].sampleStart, 256u);
     EXPECT_EQ(meta.captures[1].datetime, "2027-01-01T00:00:00.250Z");
-    EXPECT_EQ(replay.frequencyRanges().front().lowHz, 98.8e6);
-    EXPECT_EQ(replay.frequencyRanges().front().highHz, 102.2e6);
 
     EXPECT_THROW(readBlock(replay), receiver::WidebandError);
-    for (const int hop : {0, 1, 2}) {
-        replay.tune(hop == 1 ? 101e6 : 100e6);
-        EXPECT_EQ(readBlock(replay), block(2 * hop)) << hop;
-        EXPECT_EQ(readBlock(replay), block(2 * hop + 1)) << hop;
-        EXPECT_EQ(replay.readDatetime(), meta.captures[static_cast<size_t>(hop)].datetime);
-    }
-    EXPECT_THROW(replay.tune(100e6), RecordingEnded);
     try {
         replay.tune(102e6);
         ADD_FAILURE() << "tuned where nothing was recorded";
@@ -103,6 +93,16 @@ TEST_P(WidebandRecording, HoldsWholeHopsThatReplayInTheirOrder) {
     } catch (const receiver::WidebandError& e) {
         EXPECT_NE(std::string(e.what()).find("has nothing at 102,000,000 Hz"), std::string::npos);
     }
+    for (const int hop : {0, 1, 2}) {
+        replay.tune(hop == 1 ? 101e6 : 100e6);
+        EXPECT_EQ(readBlock(replay), block(2 * hop)) << hop;
+        EXPECT_EQ(readBlock(replay), block(2 * hop + 1)) << hop;
+        EXPECT_EQ(replay.readDatetime(), meta.captures[static_cast<size_t>(hop)].datetime);
+    }
+    // Played through: whatever the sweep tunes to next (a sweep stopped before its hop at
+    // 102 MHz was recorded), the recording ends.
+    EXPECT_THROW(replay.tune(100e6), RecordingEnded);
+    EXPECT_THROW(replay.tune(102e6), RecordingEnded);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitingOrWritten, WidebandRecording,
