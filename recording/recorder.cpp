@@ -109,13 +109,15 @@ bool Recorder::append(std::span<const int16_t> interleaved, double loHz) {
         startCapture(loHz, std::chrono::system_clock::now() - length);
     }
     // The samples go out little-endian, as ci16_le says, whatever the machine's order.
+    if constexpr (std::endian::native == std::endian::little)
+        return appendBytes(std::as_bytes(interleaved));
     encoded_.resize(interleaved.size_bytes());
     for (size_t i = 0; i < interleaved.size(); ++i) {
         const auto value = static_cast<uint16_t>(interleaved[i]);
         encoded_[2 * i] = static_cast<char>(value & 0xFF);
         encoded_[2 * i + 1] = static_cast<char>(value >> 8);
     }
-    return appendBytes(encoded_);
+    return appendBytes(std::as_bytes(std::span(encoded_)));
 }
 
 void Recorder::startCapture(double hz, std::chrono::system_clock::time_point when) {
@@ -129,6 +131,8 @@ bool Recorder::append(std::span<const std::complex<float>> samples) {
     if (stopped())
         return false;
     // cf32_le: I and Q as little-endian IEEE floats.
+    if constexpr (std::endian::native == std::endian::little)
+        return appendBytes(std::as_bytes(samples));
     encoded_.resize(samples.size_bytes());
     char* out = encoded_.data();
     for (const std::complex<float>& sample : samples) {
@@ -138,14 +142,15 @@ bool Recorder::append(std::span<const std::complex<float>> samples) {
                 *out++ = static_cast<char>((bits >> (8 * byte)) & 0xFF);
         }
     }
-    return appendBytes(encoded_);
+    return appendBytes(std::as_bytes(std::span(encoded_)));
 }
 
-bool Recorder::appendBytes(std::span<const char> bytes) {
+bool Recorder::appendBytes(std::span<const std::byte> bytes) {
     samples_ += bytes.size() / static_cast<size_t>(bytesPerSample_);
     if (capturesOnDisk_ == captures_.size() && waiting_.empty())
-        return writeData(bytes);
-    waiting_.insert(waiting_.end(), bytes.begin(), bytes.end());
+        return writeData({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const auto* first = reinterpret_cast<const char*>(bytes.data());
+    waiting_.insert(waiting_.end(), first, first + bytes.size());
     if (std::chrono::steady_clock::now() - lastMetadata_ < metadataPause_)
         return true;
     return flush();

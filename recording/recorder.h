@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -86,7 +87,7 @@ class Recorder {
     void create(const Metadata& global);
     bool writeMetadata(size_t captures);
     // Samples' bytes, little-endian as the datatype says, to the file or the waiting ones.
-    bool appendBytes(std::span<const char> bytes);
+    bool appendBytes(std::span<const std::byte> bytes);
     bool writeData(std::span<const char> bytes);
     // Stops after a failure: the data cut back to whole samples the metadata covers.
     bool fail(const std::string& what, int error);

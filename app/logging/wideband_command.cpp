@@ -39,6 +39,15 @@ std::string hertzText(double hz) {
     return numtext::grouped(std::round(hz)) + " Hz";
 }
 
+// "24,000,000 to 1,766,000,000 Hz", ranges joined by "and".
+std::string rangesText(const std::vector<receiver::FrequencyRange>& ranges) {
+    std::string text;
+    for (const receiver::FrequencyRange& range : ranges)
+        text += (text.empty() ? "" : " and ") + numtext::grouped(range.lowHz) + " to " +
+                hertzText(range.highHz);
+    return text;
+}
+
 // The options that make the plan, as a recording keeps them in core:description.
 std::string planOptions(const SweepOptions& options) {
     std::string text = "velmora sweep --range " + shortNumber(options.lowHz) + ":" +
@@ -78,9 +87,9 @@ std::string planProblem(const std::string& what) {
 // stopped). nullopt when the captures of `replay` are the plan's hops in order, each of the
 // plan's length (the last may be shorter: the replay ends there as a receiver that is lost);
 // otherwise why not, with the options it was recorded with.
-std::optional<std::string> replayShortfall(const wideband::HopPlan& plan,
-                                           const recording::WidebandReplay& replay,
-                                           const std::string& path) {
+std::optional<std::string> hopsShortfall(const wideband::HopPlan& plan,
+                                         const recording::WidebandReplay& replay,
+                                         const std::string& path) {
     const auto& captures = replay.metadata().captures;
     const uint64_t hopSamples =
         static_cast<uint64_t>(plan.transformsPerHop()) * static_cast<uint64_t>(plan.fftSize());
@@ -147,6 +156,11 @@ int widebandSweepCommand(const SweepOptions& options) {
                       " is finer than the receiver resolves at its rate of " +
                       hertzText(device->sampleRateHz()) + ": " + shortNumber(std::ceil(finest)) +
                       " Hz or more");
+    for (const double hz : {options.lowHz, options.highHz}) {
+        if (!receiver::tunable(device->frequencyRanges(), hz))
+            return refuse("--range: " + device->description() + " does not tune to " +
+                          hertzText(hz) + "; it tunes to " + rangesText(device->frequencyRanges()));
+    }
     std::optional<wideband::HopPlan> plan;
     try {
         plan.emplace(wideband::planSweep(*device, requestOf(options)));
@@ -155,7 +169,7 @@ int widebandSweepCommand(const SweepOptions& options) {
     }
     const recording::WidebandReplay* replay = choice->widebandReplay();
     if (replay) {
-        if (const std::optional<std::string> why = replayShortfall(*plan, *replay, options.replay))
+        if (const std::optional<std::string> why = hopsShortfall(*plan, *replay, options.replay))
             return refuse(*why);
     }
     std::cerr << "velmora sweep: " << planText(*plan, device->sampleRateHz()) << '\n';

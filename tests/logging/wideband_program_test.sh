@@ -82,7 +82,7 @@ check "velmora sweep: --rbw needs a receiver used at its own rate: --demo, --soa
     sweep --range 100M:103M --rbw 2k
 check "velmora sweep: --rbw 10 is finer than the receiver resolves at its rate of 2,400,000 Hz: 55 Hz or more" \
     sweep --demo --range 100M:103M --rbw 10
-check "velmora sweep: the receiver does not tune to 7000000 Hz" \
+check "velmora sweep: --range: the simulated receiver as a 2400 kHz SDR does not tune to 7,000,000 Hz; it tunes to 24,000,000 to 1,766,000,000 Hz" \
     sweep --demo --range 7M:8M --rbw 2k
 check "hops is not a recording of this sweep: its capture 1 is at 99,995,898 Hz, where hop 1 of this sweep tunes to 6,995,898 Hz" \
     sweep --replay hops --range 7M:8M --rbw 2k
