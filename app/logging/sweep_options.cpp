@@ -61,7 +61,7 @@ std::string sweepUsage() {
            "                     [--integration TIME | --transforms N] [--record FILE] ...\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
            "layout, until the count or duration is reached or Ctrl-C (docs/band-logging.md).\n"
-           "With --rbw, an SDR (or a recording of one) sweeps at its own rate, one row a hop.\n"
+           "With --rbw, an SDR (or a recording of one) sweeps at its own rate, a row a hop.\n"
            "  --demo            the simulated receiver instead of the board and sound card\n"
            "  --scene FILE      the signals of the simulated receiver (default: a built-in scene)\n"
            "  --soapy ARGS      a SoapySDR device as the receiver (docs/sdr-receivers.md)\n"
@@ -81,12 +81,14 @@ std::string sweepUsage() {
            "  --duration TIME   stop after this long\n"
            "  --out FILE|-      the log; - (the default) is standard output\n"
            "  --png FILE        when the log ends, a heatmap of it\n"
-           "  --rbw HZ          the resolution bandwidth: the receiver at its own sample rate,\n"
+           "  --rbw HZ          the resolution bandwidth: the receiver at its own rate,\n"
            "                    hopping over the range, Hann window (instead of --span)\n"
-           "  --crop FRACTION   with --rbw, the part of each hop's band cut off, half at each\n"
-           "                    edge: 0.25 or 25% (default 0: what the device passes flat)\n"
+           "  --crop FRACTION   with --rbw, the part of each hop's band cut off (half at\n"
+           "                    each edge): 0.25 or 25% (default 0: what the device does\n"
+           "                    not pass flat)\n"
            "  --integration TIME  with --rbw, how long each hop listens (default 0.1 s)\n"
-           "  --transforms N    with --rbw, transforms averaged at each hop, instead\n"
+           "  --transforms N    with --rbw, the transforms averaged at each hop (instead of\n"
+           "                    --integration)\n"
            "TIME is seconds, or a number with s, m, h or d (90m, 2h).\n";
 }
 

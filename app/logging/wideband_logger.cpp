@@ -103,6 +103,9 @@ bool WidebandLogger::pass(int& status) {
         }
         if (step == wideband::WidebandSweep::Step::SweepDone)
             return true;
+        // A pass of many hops may take minutes: the duration ends it after the hop under way.
+        if (hopBegins && durationIsUp())
+            return false;
         if (interrupted_()) {
             dropHop();
             return false;
@@ -135,8 +138,10 @@ void WidebandLogger::tell(const std::string& text) {
 }
 
 bool WidebandLogger::timeIsUp() const {
-    if (limits_.count && passesDone_ >= *limits_.count)
-        return true;
+    return (limits_.count && passesDone_ >= *limits_.count) || durationIsUp();
+}
+
+bool WidebandLogger::durationIsUp() const {
     return limits_.durationSeconds &&
            secondsOf(Clock::now() - started_) >= *limits_.durationSeconds;
 }

@@ -24,7 +24,8 @@ PowerRow hopRow(const wideband::HopPlan& plan, int hop, std::span<const float> l
 // Logs a range with a sweep at the receiver's own rate: each hop done is a row, written and
 // flushed at once, so the log holds whole rows only, whatever ends it. Every row of a pass has
 // the time its first hop began, as rtl_power gives every row of a scan its time. Passes follow
-// each other as BandLogger's do, within the same limits.
+// each other as BandLogger's do, within the same limits, except that the duration ends the log
+// after the hop under way rather than after the pass.
 //
 // A receiver that fails (receiver::WidebandError) ends the log with its message; a replay
 // that has played its last capture (recording::RecordingEnded at the start of a hop) ends it
@@ -59,6 +60,7 @@ class WidebandLogger {
     // The hop under way is given up: its samples leave the recording.
     void dropHop();
     bool timeIsUp() const;
+    bool durationIsUp() const;
     void waitForNextPass();
     void showProgress();
     std::string passesText() const;

@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <numbers>
 #include <sstream>
+#include <thread>
 
 #include "logging/logging_commands.h"
 #include "logging/power_csv.h"
@@ -86,7 +87,8 @@ TEST_F(WidebandLog, RowsTileTheRangeHopByHopAndCarriersPeakInTheirBins) {
 // A receiver of 1 MS/s with a carrier at 100 kHz that is lost at a chosen read.
 class FadingDevice : public receiver::WidebandReceiver {
   public:
-    explicit FadingDevice(int lostAtRead = 0) : lostAtRead_(lostAtRead) {}
+    explicit FadingDevice(int lostAtRead = 0, std::chrono::milliseconds readTime = {})
+        : lostAtRead_(lostAtRead), readTime_(readTime) {}
 
     std::string description() const override { return "a test SDR"; }
     double sampleRateHz() const override { return 1e6; }
@@ -98,6 +100,7 @@ class FadingDevice : public receiver::WidebandReceiver {
     void read(std::span<std::complex<float>> samples) override {
         if (++reads_ == lostAtRead_)
             throw receiver::WidebandError("the test SDR is gone");
+        std::this_thread::sleep_for(readTime_);
         for (std::complex<float>& sample : samples) {
             phase_ += 2 * std::numbers::pi * (100e3 - tunedHz_) / 1e6;
             noise_ = noise_ * 1103515245u + 12345u;
@@ -111,6 +114,7 @@ class FadingDevice : public receiver::WidebandReceiver {
 
   private:
     int lostAtRead_;
+    std::chrono::milliseconds readTime_;  // a read takes this long, as a paced device's
     int reads_ = 0;
     double tunedHz_ = 0;
     double phase_ = 0;
@@ -216,6 +220,15 @@ TEST_F(WidebandLog, AnInterruptInsideAHopLeavesNeitherHalfARowNorHalfAHop) {
     const recording::WidebandReplay replay(path("stopped"));
     ASSERT_EQ(replay.metadata().captures.size(), 1u);
     EXPECT_EQ(replay.captureSamples(0), 30u * 1024);
+}
+
+// A pass of many hops can outlast the duration: the log ends after the hop under way, whole.
+TEST_F(WidebandLog, ADurationEndsTheLogAfterTheHopUnderWay) {
+    FadingDevice device(0, std::chrono::milliseconds(20));
+    const LogRun run = logOn(device, {std::nullopt, 0.05, 0}, nullptr);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.rows.size(), 1u);  // of 3 hops a pass
+    EXPECT_EQ(device.reads(), 4);
 }
 
 }  // namespace
