@@ -22,8 +22,9 @@ PY
 # A log at the receiver's own rate, one row a hop, read the same way: the rows' edges follow
 # each other from 100 MHz in steps of the bins, a pass shares its time, and the heatmap takes it.
 printf 'signal 101000000 -30\n' >"$out.scene"
-trap 'rm -f "$out" "$out.scene" "$out.png"' EXIT
-"$velmora" sweep --demo --scene "$out.scene" --range 100M:103M --rbw 2k --transforms 4 --count 2 \
+config=$(mktemp -d)  # where the sweep keeps FFTW's wisdom
+trap 'rm -rf "$out" "$out.scene" "$out.png" "$config"' EXIT
+XDG_CONFIG_HOME=$config "$velmora" sweep --demo --scene "$out.scene" --range 100M:103M --rbw 2k --transforms 4 --count 2 \
     --out "$out" 2>/dev/null
 python3 - "$out" <<'PY'
 import csv, datetime, sys

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -25,15 +27,26 @@ namespace fs = std::filesystem;
 // `velmora sweep --demo --rbw ...` in this process.
 class WidebandLog : public ::testing::Test {
   protected:
+    // The sweep keeps FFTW's wisdom in the configuration folder: the test's own.
     WidebandLog() : folder_(apptest::testFolder("velmora-wideband-log")) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+            config_ = config;
+        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
     }
-    ~WidebandLog() override { fs::remove_all(folder_); }
+    ~WidebandLog() override {
+        if (config_)
+            ::setenv("XDG_CONFIG_HOME", config_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(folder_);
+    }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
     fs::path folder_;
+    std::optional<std::string> config_;  // as it was
 };
 
 // The 2.4 MHz dongle at RBW 2 kHz: 2048-point transforms, bins of 1171.875 Hz from LOW up.
