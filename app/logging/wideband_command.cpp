@@ -209,7 +209,7 @@ int widebandSweepCommand(const SweepOptions& options) {
     std::vector<PowerRow> rows;
     {
         StopSignals signals;
-        WidebandLogger logger(sweep,
+        WidebandLogger logger(*device, sweep,
                               {options.count, options.durationSeconds, options.intervalSeconds},
                               out, std::cerr, [] { return StopSignals::interrupted(); });
         if (replay)

@@ -30,10 +30,11 @@ PowerRow hopRow(const wideband::HopPlan& plan, int hop, std::span<const float> l
     return row;
 }
 
-WidebandLogger::WidebandLogger(wideband::WidebandSweep& sweep, BandLogger::Limits limits,
-                               std::ostream& out, std::ostream& messages,
+WidebandLogger::WidebandLogger(receiver::WidebandReceiver& receiver, wideband::WidebandSweep& sweep,
+                               BandLogger::Limits limits, std::ostream& out, std::ostream& messages,
                                std::function<bool()> interrupted)
-    : sweep_(sweep),
+    : receiver_(receiver),
+      sweep_(sweep),
       limits_(limits),
       out_(out),
       messages_(messages),
@@ -149,6 +150,9 @@ bool WidebandLogger::durationIsUp() const {
 void WidebandLogger::waitForNextPass() {
     const auto next = passStart_ + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(limits_.intervalSeconds));
+    if (Clock::now() >= next || interrupted_() || timeIsUp())
+        return;
+    receiver_.pause();
     waiting_ = true;
     while (Clock::now() < next && !interrupted_() && !timeIsUp()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

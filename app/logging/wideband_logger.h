@@ -32,9 +32,11 @@ PowerRow hopRow(const wideband::HopPlan& plan, int hop, std::span<const float> l
 // as its limits would.
 class WidebandLogger {
   public:
-    // `sweep`, `out` and `messages` must outlive the logger.
-    WidebandLogger(wideband::WidebandSweep& sweep, BandLogger::Limits limits, std::ostream& out,
-                   std::ostream& messages, std::function<bool()> interrupted);
+    // `receiver` (the one `sweep` reads), `sweep`, `out` and `messages` must outlive the
+    // logger.
+    WidebandLogger(receiver::WidebandReceiver& receiver, wideband::WidebandSweep& sweep,
+                   BandLogger::Limits limits, std::ostream& out, std::ostream& messages,
+                   std::function<bool()> interrupted);
 
     // Each pass's time is the core:datetime of the capture its first hop reads, so that a
     // replay logs the times of the recording.
@@ -61,11 +63,14 @@ class WidebandLogger {
     void dropHop();
     bool timeIsUp() const;
     bool durationIsUp() const;
+    // Waits until the interval from the start of the pass just finished is over, the receiver
+    // paused meanwhile.
     void waitForNextPass();
     void showProgress();
     std::string passesText() const;
     void tell(const std::string& text);
 
+    receiver::WidebandReceiver& receiver_;
     wideband::WidebandSweep& sweep_;
     BandLogger::Limits limits_;
     std::ostream& out_;

@@ -121,14 +121,16 @@ class FadingDevice : public receiver::WidebandReceiver {
                      std::complex<float>(static_cast<float>(noise_ >> 16) / 65536e3f, 0);
         }
     }
-    void pause() override {}
+    void pause() override { ++pauses_; }
 
     int reads() const { return reads_; }
+    int pauses() const { return pauses_; }
 
   private:
     int lostAtRead_;
     std::chrono::milliseconds readTime_;  // a read takes this long, as a paced device's
     int reads_ = 0;
+    int pauses_ = 0;
     double tunedHz_ = 0;
     double phase_ = 0;
     uint32_t noise_ = 1;
@@ -160,7 +162,7 @@ LogRun logOn(
     wideband::WidebandSweep sweep(device, testPlan(device), wideband::WindowShape::Hann);
     std::ostringstream out;
     std::ostringstream messages;
-    WidebandLogger logger(sweep, limits, out, messages, std::move(interrupted));
+    WidebandLogger logger(device, sweep, limits, out, messages, std::move(interrupted));
     if (recorder)
         logger.recordTo(*recorder);
     if (replay)
@@ -242,6 +244,17 @@ TEST_F(WidebandLog, ADurationEndsTheLogAfterTheHopUnderWay) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.rows.size(), 1u);  // of 3 hops a pass
     EXPECT_EQ(device.reads(), 4);
+}
+
+// Waiting for the next pass, the receiver is let go, so that it does not buffer and drop; not
+// after the last pass, and not without an interval.
+TEST_F(WidebandLog, TheReceiverPausesBetweenPassesOnlyForAnInterval) {
+    for (const double interval : {0.0, 0.05}) {
+        FadingDevice device;
+        const LogRun run = logOn(device, {2, std::nullopt, interval}, nullptr);
+        EXPECT_EQ(run.rows.size(), 6u);
+        EXPECT_EQ(device.pauses(), interval > 0 ? 1 : 0) << interval;
+    }
 }
 
 }  // namespace
