@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "replay.h"
 
@@ -20,21 +19,6 @@ namespace {
 
 constexpr std::string_view kMetaSuffix = ".sigmf-meta";
 constexpr std::string_view kDataSuffix = ".sigmf-data";
-constexpr int kBytesPerSample = 4;  // ci16_le: I and Q of 16 bits
-
-// RFC 3339 in UTC with milliseconds, as core:datetime wants it.
-std::string datetimeOf(std::chrono::system_clock::time_point when) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch());
-    const std::time_t seconds = static_cast<std::time_t>(ms.count() / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ",
-                  static_cast<int>(ms.count() % 1000));
-    return text;
-}
-
 // Writes all of `bytes`; the count written before a failure is left in `written`.
 bool writeAll(int fd, const char* bytes, size_t size, size_t& written) {
     written = 0;
@@ -66,6 +50,27 @@ RecordingPaths recordingPaths(const std::string& path) {
 Recorder::Recorder(const std::string& path, Description description,
                    std::chrono::milliseconds metadataInterval)
     : paths_(recordingPaths(path)), interval_(metadataInterval) {
+    Metadata metadata;
+    metadata.datatype = "ci16_le";
+    metadata.sampleRate = kSampleRate;
+    metadata.recorder = std::move(description.recorder);
+    metadata.hw = std::move(description.hw);
+    create(metadata);
+}
+
+Recorder::Recorder(const std::string& path, Metadata global,
+                   std::chrono::milliseconds metadataInterval)
+    : paths_(recordingPaths(path)), interval_(metadataInterval) {
+    create(global);
+}
+
+void Recorder::create(const Metadata& global) {
+    const Datatype* type = findDatatype(global.datatype);
+    if (type == nullptr ||
+        (type->format != SampleFormat::Ci16 && type->format != SampleFormat::Cf32))
+        throw RecordingError(paths_.meta + ": " + global.datatype + " is not recorded");
+    bytesPerSample_ = type->bytesPerSample;
+    sampleRate_ = global.sampleRate;
     // A file size limit (ulimit -f) then fails a write with EFBIG, as a full disk fails it
     // with ENOSPC, rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -76,12 +81,9 @@ Recorder::Recorder(const std::string& path, Description description,
     fd_ = ::open(paths_.data.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0)
         throw RecordingError(paths_.data + ": " + std::strerror(errno));
-    Metadata metadata;
-    metadata.datatype = "ci16_le";
-    metadata.sampleRate = kSampleRate;
+    Metadata metadata = global;
     metadata.version = kSigmfVersion;
-    metadata.recorder = std::move(description.recorder);
-    metadata.hw = std::move(description.hw);
+    metadata.captures.clear();
     global_ = globalText(metadata);
     if (!writeMetadata(0)) {
         const int error = errno;
@@ -102,20 +104,83 @@ bool Recorder::append(std::span<const int16_t> interleaved, double loHz) {
     const uint64_t frames = interleaved.size() / 2;
     if (captures_.empty() || captures_.back().frequencyHz != loHz) {
         // The buffer has just ended: its first sample was taken its length ago.
-        const auto length = std::chrono::microseconds(frames * 1000000 / kSampleRate);
-        const Capture capture{samples_, loHz,
-                              datetimeOf(std::chrono::system_clock::now() - length)};
-        captureTexts_ += (captureTexts_.empty() ? "    " : ",\n    ") + captureText(capture);
-        captures_.push_back(capture);
-        captureEnds_.push_back(captureTexts_.size());
+        const auto length =
+            std::chrono::microseconds(static_cast<int64_t>(frames * 1e6 / sampleRate_));
+        startCapture(loHz, std::chrono::system_clock::now() - length);
     }
-    samples_ += frames;
+    // The samples go out little-endian, as ci16_le says, whatever the machine's order.
+    if constexpr (std::endian::native == std::endian::little)
+        return appendBytes(std::as_bytes(interleaved));
+    encoded_.resize(interleaved.size_bytes());
+    for (size_t i = 0; i < interleaved.size(); ++i) {
+        const auto value = static_cast<uint16_t>(interleaved[i]);
+        encoded_[2 * i] = static_cast<char>(value & 0xFF);
+        encoded_[2 * i + 1] = static_cast<char>(value >> 8);
+    }
+    return appendBytes(std::as_bytes(std::span(encoded_)));
+}
+
+void Recorder::startCapture(double hz, std::chrono::system_clock::time_point when) {
+    const Capture capture{samples_, hz, datetimeText(when)};
+    captureTexts_ += (captureTexts_.empty() ? "    " : ",\n    ") + captureText(capture);
+    captures_.push_back(capture);
+    captureEnds_.push_back(captureTexts_.size());
+}
+
+bool Recorder::append(std::span<const std::complex<float>> samples) {
+    if (stopped())
+        return false;
+    // cf32_le: I and Q as little-endian IEEE floats.
+    if constexpr (std::endian::native == std::endian::little)
+        return appendBytes(std::as_bytes(samples));
+    encoded_.resize(samples.size_bytes());
+    char* out = encoded_.data();
+    for (const std::complex<float>& sample : samples) {
+        for (const float part : {sample.real(), sample.imag()}) {
+            const auto bits = std::bit_cast<uint32_t>(part);
+            for (int byte = 0; byte < 4; ++byte)
+                *out++ = static_cast<char>((bits >> (8 * byte)) & 0xFF);
+        }
+    }
+    return appendBytes(std::as_bytes(std::span(encoded_)));
+}
+
+bool Recorder::appendBytes(std::span<const std::byte> bytes) {
+    samples_ += bytes.size() / static_cast<size_t>(bytesPerSample_);
     if (capturesOnDisk_ == captures_.size() && waiting_.empty())
-        return writeData(interleaved);
-    waiting_.insert(waiting_.end(), interleaved.begin(), interleaved.end());
+        return writeData({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const auto* first = reinterpret_cast<const char*>(bytes.data());
+    waiting_.insert(waiting_.end(), first, first + bytes.size());
     if (std::chrono::steady_clock::now() - lastMetadata_ < metadataPause_)
         return true;
     return flush();
+}
+
+bool Recorder::dropCapture() {
+    if (stopped())
+        return error_.empty();
+    if (captures_.empty())
+        return true;
+    const uint64_t start = captures_.back().sampleStart;
+    const auto bytes = static_cast<size_t>(bytesPerSample_);
+    // The data is cut back first: until the metadata follows, it names an empty segment, which
+    // a replay passes over.
+    if (samplesOnDisk_ > start) {
+        waiting_.clear();
+        if (::ftruncate(fd_, static_cast<off_t>(start * bytes)) != 0 ||
+            ::lseek(fd_, 0, SEEK_END) < 0)
+            return fail(paths_.data, errno);
+        samplesOnDisk_ = start;
+    } else {
+        waiting_.resize(static_cast<size_t>(start - samplesOnDisk_) * bytes);
+    }
+    samples_ = start;
+    captures_.pop_back();
+    captureEnds_.pop_back();
+    captureTexts_.resize(captureEnds_.empty() ? 0 : captureEnds_.back());
+    if (capturesOnDisk_ > captures_.size() && !writeMetadata(captures_.size()))
+        return fail(paths_.meta, errno);
+    return true;
 }
 
 bool Recorder::finish() {
@@ -172,22 +237,10 @@ bool Recorder::writeMetadata(size_t captures) {
     return true;
 }
 
-bool Recorder::writeData(std::span<const int16_t> interleaved) {
-    // The samples go out little-endian, as ci16_le says, whatever the machine's order.
-    const char* bytes = reinterpret_cast<const char*>(interleaved.data());
-    std::vector<char> swapped;
-    if constexpr (std::endian::native == std::endian::big) {
-        swapped.resize(interleaved.size_bytes());
-        for (size_t i = 0; i < interleaved.size(); ++i) {
-            const auto value = static_cast<uint16_t>(interleaved[i]);
-            swapped[2 * i] = static_cast<char>(value & 0xFF);
-            swapped[2 * i + 1] = static_cast<char>(value >> 8);
-        }
-        bytes = swapped.data();
-    }
+bool Recorder::writeData(std::span<const char> bytes) {
     size_t written = 0;
-    const bool ok = writeAll(fd_, bytes, interleaved.size_bytes(), written);
-    samplesOnDisk_ += written / kBytesPerSample;
+    const bool ok = writeAll(fd_, bytes.data(), bytes.size(), written);
+    samplesOnDisk_ += written / static_cast<size_t>(bytesPerSample_);
     if (!ok)
         return fail(paths_.data, errno);
     return true;
@@ -198,8 +251,8 @@ bool Recorder::fail(const std::string& what, int error) {
     waiting_.clear();
     // What the data holds ends with a whole sample, and the metadata names no segment that
     // starts where the data has nothing.
-    [[maybe_unused]] const int cut =
-        ::ftruncate(fd_, static_cast<off_t>(samplesOnDisk_ * kBytesPerSample));
+    [[maybe_unused]] const int cut = ::ftruncate(
+        fd_, static_cast<off_t>(samplesOnDisk_ * static_cast<uint64_t>(bytesPerSample_)));
     size_t covered = 0;
     while (covered < captures_.size() && captures_[covered].sampleStart < samplesOnDisk_)
         ++covered;

@@ -18,6 +18,7 @@
 #include "numtext/numtext.h"
 #include "receiver/iq_pcm.h"
 #include "receiver/rate_changer.h"
+#include "recording_file.h"
 
 namespace recording {
 
@@ -27,74 +28,8 @@ constexpr double kOwnRate = 48000;
 // Samples read from the file at a time for the rate change.
 constexpr size_t kChunk = 4096;
 
-uint16_t le16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-float le32Float(const unsigned char* p) {
-    return std::bit_cast<float>(static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
-                                (static_cast<uint32_t>(p[3]) << 24));
-}
-
-// Whether a cf32_le sample's I and Q are both numbers.
-bool isNumber(const unsigned char* p) {
-    return std::isfinite(le32Float(p)) && std::isfinite(le32Float(p + 4));
-}
-
-std::complex<float> decode(SampleFormat format, const unsigned char* p) {
-    switch (format) {
-        case SampleFormat::Cf32:
-            return {le32Float(p), le32Float(p + 4)};
-        case SampleFormat::Ci16:
-            return {static_cast<int16_t>(le16(p)) / 32768.0f,
-                    static_cast<int16_t>(le16(p + 2)) / 32768.0f};
-        case SampleFormat::Ci8:
-            return {static_cast<int8_t>(p[0]) / 128.0f, static_cast<int8_t>(p[1]) / 128.0f};
-        case SampleFormat::Cu8:
-            break;
-    }
-    // rtl_sdr's bytes: 127.5 is zero.
-    return {(p[0] - 127.5f) / 128.0f, (p[1] - 127.5f) / 128.0f};
-}
-
-// Opens `path` for reading if it is a regular file. The open does not wait: a named pipe
-// without a writer would block it for ever, and what is checked is what was opened.
-int openRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw RecordingError(path + ": " + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw RecordingError(path + ": " + std::strerror(error));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw RecordingError(path + ": it is not a file");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-std::string readWhole(const std::string& path) {
-    const int fd = openRegularFile(path);
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            throw RecordingError(path + ": it cannot be read");
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return text;
+bool isNumber(std::complex<float> sample) {
+    return std::isfinite(sample.real()) && std::isfinite(sample.imag());
 }
 
 // The rate change for `rate`. A design takes up to seconds, and recordings are opened again
@@ -149,7 +84,7 @@ class ReplayReceiver::Stream {
         if (raw_) {
             take(frames);
             for (size_t i = 0; i < interleaved.size(); ++i)
-                interleaved[i] = static_cast<int16_t>(le16(&bytes_[2 * i]));
+                interleaved[i] = static_cast<int16_t>(littleEndian16(&bytes_[2 * i]));
             return;
         }
         if (changer_ && !warm_) {
@@ -177,7 +112,7 @@ class ReplayReceiver::Stream {
         take(count);
         input_.resize(count);
         for (size_t i = 0; i < count; ++i)
-            input_[i] = decode(type_.format, &bytes_[i * type_.bytesPerSample]);
+            input_[i] = decodeSample(type_.format, &bytes_[i * type_.bytesPerSample]);
         // A NaN or an infinity would spread through the filters over every sample near it.
         if (type_.format == SampleFormat::Cf32) {
             for (std::complex<float>& sample : input_) {
@@ -233,11 +168,11 @@ class ReplayReceiver::Stream {
 
 ReplayReceiver::ReplayReceiver(const std::string& path)
     : paths_(recordingPaths(path)), ports_(receiver::Reference{}.crystalHz) {
-    try {
-        metadata_ = parseMetadata(readWhole(paths_.meta));
-    } catch (const MetadataError& e) {
-        throw RecordingError(paths_.meta + ": " + e.what());
-    }
+    metadata_ = readMetadata(paths_);
+    if (metadata_.device)
+        throw RecordingError(paths_.meta + ": it holds the hops of a sweep at a device's rate of " +
+                             rateText(metadata_.sampleRate) +
+                             ", which velmora sweep --rbw replays");
     if (metadata_.sampleRate != kOwnRate) {
         if (metadata_.sampleRate < kOwnRate)
             throw RecordingError(paths_.meta + ": its sample rate of " +
@@ -311,7 +246,7 @@ uint64_t ReplayReceiver::countNotNumbers() const {
             break;
         const size_t whole = static_cast<size_t>(got) / kBytes;
         for (size_t i = 0; i < whole; ++i)
-            count += isNumber(&bytes[i * kBytes]) ? 0 : 1;
+            count += isNumber(decodeSample(SampleFormat::Cf32, &bytes[i * kBytes])) ? 0 : 1;
         at += whole;
         if (whole == 0)
             break;

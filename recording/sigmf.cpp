@@ -1,6 +1,8 @@
 #include "sigmf.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "text/excerpt.h"
@@ -37,6 +39,11 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     }
     return false;
 }
+
+constexpr const char* kExtension = "velmora";
+constexpr const char* kExtensionVersion = "1.0.0";
+constexpr const char* kUsableFraction = "velmora:usable_fraction";
+constexpr const char* kDcSpike = "velmora:dc_spike";
 
 constexpr Datatype kDatatypes[] = {
     {"cf32_le", SampleFormat::Cf32, 8},
@@ -77,6 +84,22 @@ Capture readCapture(const Json& segment, size_t index) {
     return capture;
 }
 
+// The device's traits of a recording at its own rate; none when it has no velmora:usable_fraction.
+std::optional<DeviceTraits> readDeviceTraits(const Json& global) {
+    const Json* fraction = member(global, kUsableFraction);
+    if (fraction == nullptr)
+        return std::nullopt;
+    DeviceTraits device;
+    if (!fraction->is_number() || !(fraction->get<double>() > 0 && fraction->get<double>() <= 1))
+        throw MetadataError(std::string(kUsableFraction) + " is not a fraction above 0 up to 1");
+    device.usableFraction = fraction->get<double>();
+    const Json* spike = member(global, kDcSpike);
+    if (spike == nullptr || !spike->is_boolean())
+        throw MetadataError(std::string(kDcSpike) + " is not true or false");
+    device.dcSpike = spike->get<bool>();
+    return device;
+}
+
 std::string optionalText(const Json& global, const char* key) {
     const Json* value = member(global, key);
     if (value == nullptr)
@@ -110,6 +133,14 @@ std::string globalText(const Metadata& metadata) {
     global["core:version"] = metadata.version;
     global["core:recorder"] = metadata.recorder;
     global["core:hw"] = metadata.hw;
+    if (!metadata.description.empty())
+        global["core:description"] = metadata.description;
+    if (metadata.device) {
+        global["core:extensions"] = Json::array(
+            {{{"name", kExtension}, {"version", kExtensionVersion}, {"optional", true}}});
+        global[kUsableFraction] = metadata.device->usableFraction;
+        global[kDcSpike] = metadata.device->dcSpike;
+    }
     return global.dump();
 }
 
@@ -132,6 +163,57 @@ std::string metadataText(const Metadata& metadata) {
     for (const Capture& capture : metadata.captures)
         captures += (captures.empty() ? "    " : ",\n    ") + captureText(capture);
     return metadataText(globalText(metadata), captures);
+}
+
+std::string datetimeText(std::chrono::system_clock::time_point when) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch());
+    const std::time_t seconds = static_cast<std::time_t>(ms.count() / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ",
+                  static_cast<int>(ms.count() % 1000));
+    return text;
+}
+
+std::optional<std::chrono::system_clock::time_point> parseDatetime(std::string_view text) {
+    // "YYYY-MM-DDTHH:MM:SS", then an optional fraction, then "Z".
+    constexpr std::string_view kPattern = "9999-99-99T99:99:99";
+    if (text.size() < kPattern.size() + 1 || text.back() != 'Z')
+        return std::nullopt;
+    for (size_t i = 0; i < kPattern.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == '9' ? !digit : text[i] != kPattern[i])
+            return std::nullopt;
+    }
+    const auto number = [text](size_t at, size_t length) {
+        int value = 0;
+        for (size_t i = at; i < at + length; ++i)
+            value = 10 * value + (text[i] - '0');
+        return value;
+    };
+    std::tm utc{};
+    utc.tm_year = number(0, 4) - 1900;
+    utc.tm_mon = number(5, 2) - 1;
+    utc.tm_mday = number(8, 2);
+    utc.tm_hour = number(11, 2);
+    utc.tm_min = number(14, 2);
+    utc.tm_sec = number(17, 2);
+    // Milliseconds: the first three digits of the fraction; further ones are cut.
+    int ms = 0;
+    const std::string_view rest = text.substr(kPattern.size(), text.size() - kPattern.size() - 1);
+    if (!rest.empty()) {
+        if (rest.size() < 2 || rest[0] != '.')
+            return std::nullopt;
+        for (size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] < '0' || rest[i] > '9')
+                return std::nullopt;
+        }
+        for (size_t i = 1; i <= 3; ++i)
+            ms = 10 * ms + (i < rest.size() ? rest[i] - '0' : 0);
+    }
+    return std::chrono::system_clock::from_time_t(timegm(&utc)) + std::chrono::milliseconds(ms);
 }
 
 Metadata parseMetadata(std::string_view text) {
@@ -164,6 +246,8 @@ Metadata parseMetadata(std::string_view text) {
     metadata.version = optionalText(*global, "core:version");
     metadata.recorder = optionalText(*global, "core:recorder");
     metadata.hw = optionalText(*global, "core:hw");
+    metadata.description = optionalText(*global, "core:description");
+    metadata.device = readDeviceTraits(*global);
 
     const Json* captures = member(top, "captures");
     if (captures == nullptr || !captures->is_array() || captures->empty())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +32,15 @@ struct Capture {
     std::string datetime;  // ISO 8601 in UTC; empty when unknown
 };
 
+// What the device of a recording made at its own rate was like, so that a replay plans its
+// sweep as the device's sweep was planned. Kept in the global object under the extension
+// namespace "velmora" (velmora:usable_fraction, velmora:dc_spike), which core:extensions
+// declares optional; its presence marks a recording of hops at a device's rate.
+struct DeviceTraits {
+    double usableFraction = 1;  // the fraction of the rate the device's filters pass flat
+    bool dcSpike = true;        // whether its captures carry the mixer's leakage at the centre
+};
+
 // The SigMF core namespace of a recording as this program writes and reads it.
 struct Metadata {
     std::string datatype;
@@ -37,6 +48,8 @@ struct Metadata {
     std::string version;
     std::string recorder;
     std::string hw;
+    std::string description;  // core:description; empty: none
+    std::optional<DeviceTraits> device;
     std::vector<Capture> captures;
 };
 
@@ -56,6 +69,13 @@ std::string metadataText(const Metadata& metadata);
 std::string globalText(const Metadata& metadata);
 std::string captureText(const Capture& capture);
 std::string metadataText(const std::string& global, const std::string& captures);
+
+// A time as core:datetime writes it: RFC 3339 in UTC with milliseconds
+// ("2026-12-18T15:04:05.250Z"); the time is cut to whole milliseconds.
+std::string datetimeText(std::chrono::system_clock::time_point when);
+// The time of a core:datetime text in that form, a fraction of any length or none; nullopt for
+// another text.
+std::optional<std::chrono::system_clock::time_point> parseDatetime(std::string_view text);
 
 // Reads a metadata text: JSON with a global object whose core:datatype is readable and whose
 // core:sample_rate is a rate, and one capture segment or more with core:sample_start in

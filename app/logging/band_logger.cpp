@@ -1,29 +1,13 @@
 #include "logging/band_logger.h"
 
 #include <cmath>
-#include <ctime>
 #include <thread>
 
 #include "logging/log_progress.h"
+#include "logging/row_time.h"
 #include "numtext/numtext.h"
 
 namespace velmora::logging {
-
-namespace {
-
-// The local date and time, as rtl_power writes them.
-std::pair<std::string, std::string> wallClock() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[16];
-    char time[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-    std::strftime(time, sizeof time, "%H:%M:%S", &local);
-    return {date, time};
-}
-
-}  // namespace
 
 double BandLogger::seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -56,7 +40,7 @@ int BandLogger::run() {
     int status = 0;
     while (!interrupted_() && !timeIsUp()) {
         passStart_ = Clock::now();
-        const auto [date, time] = wallClock();
+        const auto [date, time] = rowTimeOf(std::chrono::system_clock::now());
         for (sweepOfPass_ = 0; sweepOfPass_ < plan_.starts.size(); ++sweepOfPass_) {
             const double start = plan_.starts[sweepOfPass_];
             if (!sweep(start)) {

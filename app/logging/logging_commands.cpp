@@ -2,11 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -15,10 +11,12 @@
 #include "core/program_folders.h"
 #include "instrument/instrument.h"
 #include "logging/band_logger.h"
+#include "logging/command_support.h"
 #include "logging/heatmap.h"
 #include "logging/log_file.h"
 #include "logging/replay_coverage.h"
 #include "logging/sweep_options.h"
+#include "logging/wideband_command.h"
 #include "numtext/numtext.h"
 #include "raster/png_file.h"
 #include "receivers/receiver_choice.h"
@@ -27,66 +25,6 @@
 namespace velmora::logging {
 
 namespace {
-
-constexpr int kExitFault = 1;
-constexpr int kExitUsage = 2;
-
-volatile std::sig_atomic_t interruptedBySignal = 0;
-
-void onSignal(int) {
-    interruptedBySignal = 1;
-}
-
-// Ctrl-C and SIGTERM end the log after the row being written, for as long as it lives.
-class StopSignals {
-  public:
-    StopSignals() {
-        interruptedBySignal = 0;
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &previousInt_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &previousInt_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-  private:
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
-};
-
-// Whether a file can be created at `path`, without creating it.
-bool canCreate(const std::string& path, std::string& reason) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty())
-        folder = ".";
-    if (std::filesystem::is_directory(path)) {
-        reason = "it is a folder";
-        return false;
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-// A picture that draws several passes to a line says so.
-void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows) {
-    const size_t passes = countPasses(rows);
-    const size_t perLine = passesPerHeatmapLine(passes);
-    if (perLine > 1) {
-        std::cerr << command << ": the picture draws the log's "
-                  << numtext::grouped(static_cast<double>(passes)) << " passes " << perLine
-                  << " to a line, each cell the highest level of its passes\n";
-    }
-}
 
 int usageError(const std::string& what) {
     std::cerr << "velmora sweep: " << what << '\n';
@@ -105,6 +43,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     std::string reason;
     if (!options.png.empty() && !canCreate(options.png, reason))
         return usageError("cannot write " + options.png + ": " + reason);
+    if (options.rbwHz)
+        return widebandSweepCommand(options);
 
     std::optional<receivers::ReceiverChoice> receiver;
     try {
@@ -179,7 +119,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         StopSignals signals;
         BandLogger logger(*instrument, host, plan,
                           {options.count, options.durationSeconds, options.intervalSeconds}, out,
-                          [] { return interruptedBySignal != 0; });
+                          [] { return StopSignals::interrupted(); });
         if (::isatty(STDERR_FILENO))
             logger.showProgressOn(std::cerr);
         status = logger.run();

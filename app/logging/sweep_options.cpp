@@ -18,6 +18,36 @@ double frequencyOf(const std::string& text, const char* what) {
     return *hz;
 }
 
+// "0.25" or "25%", from 0 up to but not including 1.
+std::optional<double> parseCrop(const std::string& text) {
+    const bool percent = text.ends_with('%');
+    const std::string digits = percent ? text.substr(0, text.size() - 1) : text;
+    double value = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    if (percent)
+        value /= 100;
+    if (!(value >= 0 && value < 1))
+        return std::nullopt;
+    return value;
+}
+
+// What is wrong with the wideband options, apart from their values; empty when nothing is.
+std::string widebandConflict(const SweepOptions& options) {
+    const bool shaped = options.crop || options.integrationSeconds || options.transforms;
+    if (!options.rbwHz)
+        return shaped ? "--crop, --integration and --transforms go with --rbw" : "";
+    if (!options.demo && options.soapy.empty() && options.replay.empty())
+        return "--rbw needs a receiver used at its own rate: --demo, --soapy or --replay";
+    if (!options.span.empty() || options.quadrature)
+        return "--rbw sweeps at the receiver's own rate: --span and --quadrature are the sound "
+               "card's";
+    if (options.integrationSeconds && options.transforms)
+        return "--integration and --transforms exclude each other";
+    return {};
+}
+
 }  // namespace
 
 std::string sweepUsage() {
@@ -26,8 +56,12 @@ std::string sweepUsage() {
            "                     --range LOW:HIGH [--span NAME] [--quadrature]\n"
            "                     [--interval TIME] [--count N | --duration TIME]\n"
            "                     [--out FILE|-] [--png FILE]\n"
+           "       velmora sweep --demo [--scene FILE] | --soapy ARGS | --replay FILE\n"
+           "                     --range LOW:HIGH --rbw HZ [--crop FRACTION]\n"
+           "                     [--integration TIME | --transforms N] [--record FILE] ...\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
            "layout, until the count or duration is reached or Ctrl-C (docs/band-logging.md).\n"
+           "With --rbw, an SDR (or a recording of one) sweeps at its own rate, a row a hop.\n"
            "  --demo            the simulated receiver instead of the board and sound card\n"
            "  --scene FILE      the signals of the simulated receiver (default: a built-in scene)\n"
            "  --soapy ARGS      a SoapySDR device as the receiver (docs/sdr-receivers.md)\n"
@@ -47,6 +81,14 @@ std::string sweepUsage() {
            "  --duration TIME   stop after this long\n"
            "  --out FILE|-      the log; - (the default) is standard output\n"
            "  --png FILE        when the log ends, a heatmap of it\n"
+           "  --rbw HZ          the resolution bandwidth: the receiver at its own rate,\n"
+           "                    hopping over the range, Hann window (instead of --span)\n"
+           "  --crop FRACTION   with --rbw, the part of each hop's band cut off (half at\n"
+           "                    each edge): 0.25 or 25% (default 0: what the device does\n"
+           "                    not pass flat)\n"
+           "  --integration TIME  with --rbw, how long each hop listens (default 0.1 s)\n"
+           "  --transforms N    with --rbw, the transforms averaged at each hop (instead of\n"
+           "                    --integration)\n"
            "TIME is seconds, or a number with s, m, h or d (90m, 2h).\n";
 }
 
@@ -127,6 +169,29 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             options.out = value();
         } else if (option == "--png") {
             options.png = value();
+        } else if (option == "--rbw") {
+            const std::optional<double> hz = parseFrequency(value());
+            if (!hz || *hz <= 0)
+                throw SweepOptionError("--rbw wants a bandwidth in Hz, or with k or M (1k)");
+            options.rbwHz = *hz;
+        } else if (option == "--crop") {
+            const std::optional<double> crop = parseCrop(value());
+            if (!crop)
+                throw SweepOptionError("--crop wants a fraction from 0 to below 1, as 0.25 or 25%");
+            options.crop = *crop;
+        } else if (option == "--integration") {
+            const std::optional<double> seconds = parseDuration(value());
+            if (!seconds || *seconds <= 0)
+                throw SweepOptionError("--integration wants a time, as 0.5 or 2s");
+            options.integrationSeconds = *seconds;
+        } else if (option == "--transforms") {
+            const std::string& text = value();
+            int count = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), count);
+            if (error != std::errc() || end != text.data() + text.size() || count < 1)
+                throw SweepOptionError("--transforms wants a whole number, 1 or more");
+            options.transforms = count;
         } else {
             throw SweepOptionError("unknown option " + text::name(option));
         }
@@ -139,6 +204,9 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--scene needs --demo");
     if (const std::string conflict = receivers::receiverOptionsConflict(options); !conflict.empty())
         throw SweepOptionError(conflict);
+    if (const std::string conflict = widebandConflict(options); !conflict.empty())
+        throw SweepOptionError(conflict);
+    options.wideband = options.rbwHz.has_value();
     return options;
 }
 

@@ -23,7 +23,18 @@ struct SweepOptions : receivers::ReceiverOptions {
     std::optional<double> durationSeconds;
     std::string out = "-";  // "-": standard output
     std::string png;
+    // The resolution bandwidth of a sweep at the receiver's own rate, Hz (the receiver's
+    // wideband plans); none: the window's sweep at the sound card's rate.
+    std::optional<double> rbwHz;
+    // The part of the device's band cut off, half at each edge, 0 <= crop < 1; none: 0.
+    std::optional<double> crop;
+    // How long each hop listens: a time (rounded up to whole transforms) or a count of
+    // transforms; at most one of them, neither: kDefaultIntegrationSeconds.
+    std::optional<double> integrationSeconds;
+    std::optional<int> transforms;
 };
+
+inline constexpr double kDefaultIntegrationSeconds = 0.1;
 
 // A command line that cannot be used; what() says why.
 class SweepOptionError : public std::runtime_error {

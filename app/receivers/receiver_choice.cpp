@@ -20,6 +20,11 @@ ReceiverChoice::ReceiverChoice(const ReceiverOptions& options)
         } else if (!options.soapy.empty()) {
             kind_ = ReceiverKind::Sdr;
             sdr_.emplace(options.soapy, options.settle);
+        } else if (!options.replay.empty() && options.wideband) {
+            kind_ = ReceiverKind::Replay;
+            auto replay = std::make_unique<recording::WidebandReplay>(options.replay);
+            widebandReplay_ = replay.get();
+            wideband_ = std::move(replay);
         } else if (!options.replay.empty()) {
             kind_ = ReceiverKind::Replay;
             replay_.emplace(options.replay);

@@ -11,6 +11,7 @@
 #include "receivers/receiver_options.h"
 #include "receivers/replay_session.h"
 #include "receivers/sdr_session.h"
+#include "recording/wideband_replay.h"
 #include "sim/scene.h"
 
 namespace velmora::receivers {
@@ -28,7 +29,8 @@ class ReceiverError : public std::runtime_error {
 // else starts.
 class ReceiverChoice {
   public:
-    // Loads the simulated receiver's scene, opens the SDR or opens the recording;
+    // Loads the simulated receiver's scene, opens the SDR or opens the recording (for use at a
+    // device's own rate, with options.wideband: it then has no sound input or board);
     // ReceiverError when that fails or the options do not go together.
     explicit ReceiverChoice(const ReceiverOptions& options);
 
@@ -46,9 +48,12 @@ class ReceiverChoice {
     SoundInputFactory start(bool paced);
     // The receiver at its own rate, for the wideband sweeps and live views: the simulated
     // receiver as a 2.4 MHz dongle, paced as a device or as fast as asked; the SDR at its own
-    // rate, sharing the device with the spans; nullptr for a receiver that has no rate beyond
+    // rate, sharing the device with the spans; a recording opened with options.wideband, as
+    // fast as asked; nullptr for a receiver that has no rate beyond
     // the sound card's (the board). Made at the first call.
     receiver::WidebandReceiver* wideband(bool paced);
+    // The recording opened with options.wideband, nullptr on another receiver.
+    const recording::WidebandReplay* widebandReplay() const { return widebandReplay_; }
 
     // The SDR and the replay tune as the instrument's DDS clock settings mean; the SDR tells
     // `host`, the replay `replayMessages`, what it cannot do. They must outlive the choice.
@@ -63,6 +68,7 @@ class ReceiverChoice {
     std::optional<SdrSession> sdr_;
     std::optional<ReplaySession> replay_;
     std::unique_ptr<receiver::WidebandReceiver> wideband_;
+    const recording::WidebandReplay* widebandReplay_ = nullptr;  // wideband_, when it is one
 };
 
 }  // namespace velmora::receivers

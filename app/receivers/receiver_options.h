@@ -20,6 +20,9 @@ struct ReceiverOptions {
     // "default".
     std::string audioDevice;
     std::string replay;  // a SigMF recording as the receiver; empty: none
+    // The receiver is used at its own rate only (velmora sweep --rbw): a replay opens as the
+    // device it was recorded from.
+    bool wideband = false;
 };
 
 // The value of `--settle MS`, milliseconds from 0 to 10000 (fractions allowed); nullopt for a

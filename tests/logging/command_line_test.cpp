@@ -91,5 +91,50 @@ TEST(SweepOptions, RefusesWhatCannotBeUsed) {
     }
 }
 
+TEST(SweepOptions, TakesTheWidebandOptions) {
+    const SweepOptions o = parseSweepOptions(
+        {"--demo", "--range", "88M:108M", "--rbw", "2.5k", "--crop", "25%", "--integration", "2s"});
+    EXPECT_EQ(o.rbwHz, 2500);
+    EXPECT_EQ(o.crop, 0.25);
+    EXPECT_EQ(o.integrationSeconds, 2);
+    EXPECT_TRUE(o.wideband);  // a replay opens as the device it was recorded from
+    const SweepOptions replay = parseSweepOptions({"--replay", "a", "--range", "88M:108M", "--rbw",
+                                                   "1k", "--crop", "0", "--transforms", "8"});
+    EXPECT_EQ(replay.crop, 0);
+    EXPECT_EQ(replay.transforms, 8);
+    EXPECT_FALSE(parseSweepOptions({"--demo", "--range", "1M:30M"}).wideband);
+}
+
+TEST(SweepOptions, RefusesWidebandOptionsThatCannotBeUsed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--demo", "--rbw", "0"}, "--rbw wants a bandwidth"},
+        {{"--demo", "--rbw", "wide"}, "--rbw wants a bandwidth"},
+        {{"--demo", "--rbw", "1k", "--crop", "1"}, "--crop wants a fraction from 0 to below 1"},
+        {{"--demo", "--rbw", "1k", "--crop", "-0.1"}, "--crop wants a fraction"},
+        {{"--demo", "--rbw", "1k", "--crop", "25%%"}, "--crop wants a fraction"},
+        {{"--demo", "--rbw", "1k", "--integration", "0"}, "--integration wants a time"},
+        {{"--demo", "--rbw", "1k", "--transforms", "0"}, "--transforms wants a whole number"},
+        {{"--demo", "--rbw", "1k", "--transforms", "2.5"}, "--transforms wants a whole number"},
+        {{"--demo", "--rbw", "1k", "--transforms", "4", "--integration", "1"},
+         "exclude each other"},
+        {{"--demo", "--crop", "0.2"}, "--crop, --integration and --transforms go with --rbw"},
+        {{"--demo", "--transforms", "4"}, "go with --rbw"},
+        {{"--demo", "--rbw", "1k", "--span", "768k"}, "--span and --quadrature are the sound"},
+        {{"--demo", "--rbw", "1k", "--quadrature"}, "--span and --quadrature are the sound"},
+        // The board and its sound card have no rate beyond 48 kHz.
+        {{"--rbw", "1k"}, "--rbw needs a receiver used at its own rate: --demo, --soapy or"},
+    };
+    for (const auto& [args, expected] : cases) {
+        std::vector<std::string> line = {"--range", "88M:108M"};
+        line.insert(line.end(), args.begin(), args.end());
+        try {
+            parseSweepOptions(line);
+            ADD_FAILURE() << "accepted: " << expected;
+        } catch (const SweepOptionError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora::logging

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "logging/power_csv.h"
+
+namespace velmora::logging {
+
+// The exit statuses of `velmora sweep` and `velmora heatmap`.
+inline constexpr int kExitFault = 1;  // a fault while logging: the receiver, a file
+inline constexpr int kExitUsage = 2;  // a command line or an output file that cannot be used
+
+// Ctrl-C and SIGTERM end the log after the row being written, for as long as it lives.
+class StopSignals {
+  public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // Whether a signal came since the StopSignals was made.
+    static bool interrupted();
+
+  private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+// Whether a file can be created at `path`, without creating it; `reason` says why not.
+bool canCreate(const std::string& path, std::string& reason);
+
+// A picture that draws several passes to a line says so on the error stream.
+void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows);
+
+}  // namespace velmora::logging
