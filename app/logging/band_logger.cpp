@@ -128,28 +128,18 @@ void BandLogger::showProgress() {
         std::clamp(start + instrument_.sweep().sweepPoint() * plan_.span->sweepPointHz(),
                    plan_.lowHz, plan_.highHz);
     std::string line = numtext::grouped(hz) + " Hz, " + passesText();
-    if (limits_.count) {
-        PassProgress progress;
-        progress.count = *limits_.count;
-        progress.passesDone = passesDone_;
-        progress.waiting = waiting_;
-        progress.passFraction =
-            (static_cast<double>(sweepOfPass_) + instrument_.sweep().sweepPoint() / 512.0) /
-            static_cast<double>(plan_.starts.size());
-        progress.passStarted = seconds(passStart_ - started_);
-        progress.now = elapsed;
-        progress.intervalSeconds = limits_.intervalSeconds;
-        if (waiting_ || passesDone_ > 0)
-            progress.passSeconds = lastPassSeconds_;
-        if (!waiting_ && progress.passFraction > 0)
-            progress.passSeconds = (elapsed - progress.passStarted) / progress.passFraction;
-        if (const std::optional<double> left = secondsLeft(progress))
-            line += ", " + timeText(*left) + " left";
-    } else if (limits_.durationSeconds) {
-        line += ", " + timeText(*limits_.durationSeconds - elapsed) + " left";
-    } else {
-        line += ", Ctrl-C ends";
-    }
+    PassProgress progress;
+    progress.count = limits_.count.value_or(0);
+    progress.passesDone = passesDone_;
+    progress.waiting = waiting_;
+    progress.passFraction =
+        (static_cast<double>(sweepOfPass_) + instrument_.sweep().sweepPoint() / 512.0) /
+        static_cast<double>(plan_.starts.size());
+    progress.passStarted = seconds(passStart_ - started_);
+    progress.now = elapsed;
+    progress.intervalSeconds = limits_.intervalSeconds;
+    line +=
+        leftText(progress, lastPassSeconds_, limits_.count.has_value(), limits_.durationSeconds);
     *progress_ << "\r\033[K" << line << std::flush;
 }
 

@@ -9,6 +9,7 @@
 
 #include "logging/heatmap.h"
 #include "numtext/numtext.h"
+#include "raster/png_file.h"
 
 namespace velmora::logging {
 
@@ -64,6 +65,24 @@ void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows) {
                   << numtext::grouped(static_cast<double>(passes)) << " passes " << perLine
                   << " to a line, each cell the highest level of its passes\n";
     }
+}
+
+int finishLog(LogFile& file, const std::ostream& toFile, const std::string& out,
+              const std::string& png, const std::vector<PowerRow>& rows, int status) {
+    if (out != "-" && (!file.close() || !toFile)) {
+        std::cerr << "velmora sweep: cannot write " << out << '\n';
+        status = kExitFault;
+    }
+    const bool logged = status == 0 || !rows.empty();
+    if (logged && !png.empty()) {
+        if (!raster::writePng(renderHeatmap(rows), png)) {
+            std::cerr << "velmora sweep: cannot write " << png << '\n';
+            status = kExitFault;
+        } else {
+            tellPassesPerLine("velmora sweep", rows);
+        }
+    }
+    return status;
 }
 
 }  // namespace velmora::logging

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "logging/log_file.h"
 #include "logging/power_csv.h"
 
 namespace velmora::logging {
@@ -33,5 +34,12 @@ bool canCreate(const std::string& path, std::string& reason);
 
 // A picture that draws several passes to a line says so on the error stream.
 void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows);
+
+// The end of a log of `status` so far: its file closed (unless it went to standard output) and
+// its picture written to `png` (unless empty); a log stopped before its first row still gets
+// its picture, which says it is empty, but a fault before the first row leaves none. The
+// status, kExitFault when the file or the picture could not be written.
+int finishLog(LogFile& file, const std::ostream& toFile, const std::string& out,
+              const std::string& png, const std::vector<PowerRow>& rows, int status);
 
 }  // namespace velmora::logging

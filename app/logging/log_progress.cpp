@@ -36,4 +36,19 @@ std::string timeText(double seconds) {
     return text;
 }
 
+std::string leftText(PassProgress progress, double lastPassSeconds, bool counted,
+                     std::optional<double> durationSeconds) {
+    if (counted) {
+        if (progress.waiting || progress.passesDone > 0)
+            progress.passSeconds = lastPassSeconds;
+        if (!progress.waiting && progress.passFraction > 0)
+            progress.passSeconds = (progress.now - progress.passStarted) / progress.passFraction;
+        const std::optional<double> left = secondsLeft(progress);
+        return left ? ", " + timeText(*left) + " left" : std::string();
+    }
+    if (durationSeconds)
+        return ", " + timeText(*durationSeconds - progress.now) + " left";
+    return ", Ctrl-C ends";
+}
+
 }  // namespace velmora::logging

@@ -23,6 +23,14 @@ struct PassProgress {
 // there is nothing to estimate it from.
 std::optional<double> secondsLeft(const PassProgress& progress);
 
+// The end of a log's progress line: the time left until its last pass (", 5 min 03 s left"; nothing
+// while there is nothing to tell it from) for a log of `counted` passes, the time left of
+// `durationSeconds` for a log of a time, ", Ctrl-C ends" for a log without an end. `progress`
+// holds the pass under way without its passSeconds; `lastPassSeconds` how long the last pass
+// took.
+std::string leftText(PassProgress progress, double lastPassSeconds, bool counted,
+                     std::optional<double> durationSeconds);
+
 // A time as a person reads it: "42 s", "5 min 03 s", "23 h 59 min".
 std::string timeText(double seconds);
 

@@ -125,22 +125,7 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
         status = logger.run();
         rows = logger.rows();
     }
-    if (options.out != "-" && (!file.close() || !toFile)) {
-        std::cerr << "velmora sweep: cannot write " << options.out << '\n';
-        status = kExitFault;
-    }
-    // A log stopped before its first row still gets its picture, which says it is empty; a
-    // fault before the first row leaves no file at all.
-    const bool logged = status == 0 || !rows.empty();
-    if (logged && !options.png.empty()) {
-        if (!raster::writePng(renderHeatmap(rows), options.png)) {
-            std::cerr << "velmora sweep: cannot write " << options.png << '\n';
-            status = kExitFault;
-        } else {
-            tellPassesPerLine("velmora sweep", rows);
-        }
-    }
-    return status;
+    return finishLog(file, toFile, options.out, options.png, rows, status);
 }
 
 int heatmapCommand(const std::vector<std::string>& args) {

@@ -8,12 +8,10 @@
 #include <optional>
 
 #include "logging/command_support.h"
-#include "logging/heatmap.h"
 #include "logging/log_file.h"
 #include "logging/wideband_logger.h"
 #include "logging/wisdom_file.h"
 #include "numtext/numtext.h"
-#include "raster/png_file.h"
 #include "receivers/receiver_choice.h"
 #include "recording/replay_receiver.h"
 
@@ -225,20 +223,7 @@ int widebandSweepCommand(const SweepOptions& options) {
         std::cerr << "velmora sweep: the recording stopped: " << recorder->error() << '\n';
         status = kExitFault;
     }
-    if (options.out != "-" && (!file.close() || !toFile)) {
-        std::cerr << "velmora sweep: cannot write " << options.out << '\n';
-        status = kExitFault;
-    }
-    const bool logged = status == 0 || !rows.empty();
-    if (logged && !options.png.empty()) {
-        if (!raster::writePng(renderHeatmap(rows), options.png)) {
-            std::cerr << "velmora sweep: cannot write " << options.png << '\n';
-            status = kExitFault;
-        } else {
-            tellPassesPerLine("velmora sweep", rows);
-        }
-    }
-    return status;
+    return finishLog(file, toFile, options.out, options.png, rows, status);
 }
 
 }  // namespace velmora::logging

@@ -181,28 +181,18 @@ void WidebandLogger::showProgress() {
     const double elapsed = secondsOf(now - started_);
     std::string line = numtext::grouped(std::round(plan.startHz() + hop.outputBin * plan.binHz())) +
                        " Hz, " + passesText();
-    if (limits_.count) {
-        PassProgress progress;
-        progress.count = *limits_.count;
-        progress.passesDone = passesDone_;
-        progress.waiting = waiting_;
-        progress.passFraction = waiting_ ? 0
-                                         : static_cast<double>(sweep_.hopIndex()) /
-                                               static_cast<double>(plan.hops().size());
-        progress.passStarted = secondsOf(passStart_ - started_);
-        progress.now = elapsed;
-        progress.intervalSeconds = limits_.intervalSeconds;
-        if (waiting_ || passesDone_ > 0)
-            progress.passSeconds = lastPassSeconds_;
-        if (!waiting_ && progress.passFraction > 0)
-            progress.passSeconds = (elapsed - progress.passStarted) / progress.passFraction;
-        if (const std::optional<double> left = secondsLeft(progress))
-            line += ", " + timeText(*left) + " left";
-    } else if (limits_.durationSeconds) {
-        line += ", " + timeText(*limits_.durationSeconds - elapsed) + " left";
-    } else {
-        line += ", Ctrl-C ends";
-    }
+    PassProgress progress;
+    progress.count = limits_.count.value_or(0);
+    progress.passesDone = passesDone_;
+    progress.waiting = waiting_;
+    progress.passFraction =
+        waiting_ ? 0
+                 : static_cast<double>(sweep_.hopIndex()) / static_cast<double>(plan.hops().size());
+    progress.passStarted = secondsOf(passStart_ - started_);
+    progress.now = elapsed;
+    progress.intervalSeconds = limits_.intervalSeconds;
+    line +=
+        leftText(progress, lastPassSeconds_, limits_.count.has_value(), limits_.durationSeconds);
     *progress_ << "\r\033[K" << line << std::flush;
 }
 

@@ -14,8 +14,9 @@ fail() {
     exit 1
 }
 # The status of the program, its error stream in err.txt.
+# A sweep that does not end by itself fails the check in two minutes, not at the test's limit.
 run() {
-    "$program" "$@" 2>err.txt
+    timeout 120 "$program" "$@" 2>err.txt
 }
 # Whether every line of a log is a whole row: its levels as many as its edges and step say.
 whole_rows() {
@@ -82,8 +83,8 @@ check "velmora sweep: --rbw needs a receiver used at its own rate: --demo, --soa
     sweep --range 100M:103M --rbw 2k
 check "velmora sweep: --rbw 10 is finer than the receiver resolves at its rate of 2,400,000 Hz: 55 Hz or more" \
     sweep --demo --range 100M:103M --rbw 10
-check "velmora sweep: --range: the simulated receiver as a 2400 kHz SDR does not tune to 7,000,000 Hz; it tunes to 24,000,000 to 1,766,000,000 Hz" \
-    sweep --demo --range 7M:8M --rbw 2k
+check "velmora sweep: --range: the simulated receiver as a 2400 kHz SDR does not tune to 1,800,000,000 Hz; it tunes to 100,000 to 1,766,000,000 Hz" \
+    sweep --demo --range 1700M:1800M --rbw 2k
 check "hops is not a recording of this sweep: its capture 1 is at 99,995,898 Hz, where hop 1 of this sweep tunes to 6,995,898 Hz" \
     sweep --replay hops --range 7M:8M --rbw 2k
 check "hops.sigmf-meta: it holds the hops of a sweep at a device's rate of 2,400,000 Hz, which velmora sweep --rbw replays" \
