@@ -35,9 +35,11 @@ std::optional<double> parseCrop(const std::string& text) {
 
 // What is wrong with the wideband options, apart from their values; empty when nothing is.
 std::string widebandConflict(const SweepOptions& options) {
-    const bool shaped = options.crop || options.integrationSeconds || options.transforms;
+    const bool shaped =
+        options.crop || options.integrationSeconds || options.transforms || options.noDcKeepOut;
     if (!options.rbwHz)
-        return shaped ? "--crop, --integration and --transforms go with --rbw" : "";
+        return shaped ? "--crop, --integration, --transforms and --no-dc-keepout go with --rbw"
+                      : "";
     if (!options.demo && options.soapy.empty() && options.replay.empty())
         return "--rbw needs a receiver used at its own rate: --demo, --soapy or --replay";
     if (!options.span.empty() || options.quadrature)
@@ -58,7 +60,8 @@ std::string sweepUsage() {
            "                     [--out FILE|-] [--png FILE]\n"
            "       velmora sweep --demo [--scene FILE] | --soapy ARGS | --replay FILE\n"
            "                     --range LOW:HIGH --rbw HZ [--crop FRACTION]\n"
-           "                     [--integration TIME | --transforms N] [--record FILE] ...\n"
+           "                     [--integration TIME | --transforms N] [--no-dc-keepout]\n"
+           "                     [--record FILE] ...\n"
            "Logs the levels of a band without a window, one CSV row per sweep in rtl_power's\n"
            "layout, until the count or duration is reached or Ctrl-C (docs/band-logging.md).\n"
            "With --rbw, an SDR (or a recording of one) sweeps at its own rate, a row a hop.\n"
@@ -89,6 +92,8 @@ std::string sweepUsage() {
            "  --integration TIME  with --rbw, how long each hop listens (default 0.1 s)\n"
            "  --transforms N    with --rbw, the transforms averaged at each hop (instead of\n"
            "                    --integration)\n"
+           "  --no-dc-keepout   with --rbw, for a device without a DC spike: each hop is\n"
+           "                    tuned to its middle and spans both edges of its band\n"
            "TIME is seconds, or a number with s, m, h or d (90m, 2h).\n";
 }
 
@@ -174,6 +179,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             if (!hz || *hz <= 0)
                 throw SweepOptionError("--rbw wants a bandwidth in Hz, or with k or M (1k)");
             options.rbwHz = *hz;
+        } else if (option == "--no-dc-keepout") {
+            options.noDcKeepOut = true;
         } else if (option == "--crop") {
             const std::optional<double> crop = parseCrop(value());
             if (!crop)

@@ -32,6 +32,9 @@ struct SweepOptions : receivers::ReceiverOptions {
     // transforms; at most one of them, neither: kDefaultIntegrationSeconds.
     std::optional<double> integrationSeconds;
     std::optional<int> transforms;
+    // Whether the device's DC spike is left in (a device that has none): each hop then spans
+    // both edges of its band.
+    bool noDcKeepOut = false;
 };
 
 inline constexpr double kDefaultIntegrationSeconds = 0.1;

@@ -52,6 +52,8 @@ std::string planOptions(const SweepOptions& options) {
                        shortNumber(options.highHz) + " --rbw " + shortNumber(*options.rbwHz);
     if (options.crop)
         text += " --crop " + shortNumber(*options.crop);
+    if (options.noDcKeepOut)
+        text += " --no-dc-keepout";
     if (options.transforms)
         text += " --transforms " + std::to_string(*options.transforms);
     else
@@ -67,6 +69,7 @@ wideband::SweepRequest requestOf(const SweepOptions& options) {
     request.rbwHz = *options.rbwHz;
     request.window = kWindow;
     request.crop = options.crop.value_or(0);
+    request.keepOutDc = !options.noDcKeepOut;
     request.integration =
         options.transforms ? wideband::Integration::transforms(*options.transforms)
                            : wideband::Integration::seconds(

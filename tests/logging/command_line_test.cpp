@@ -102,6 +102,10 @@ TEST(SweepOptions, TakesTheWidebandOptions) {
                                                    "1k", "--crop", "0", "--transforms", "8"});
     EXPECT_EQ(replay.crop, 0);
     EXPECT_EQ(replay.transforms, 8);
+    EXPECT_FALSE(replay.noDcKeepOut);
+    EXPECT_TRUE(
+        parseSweepOptions({"--demo", "--range", "88M:108M", "--rbw", "1k", "--no-dc-keepout"})
+            .noDcKeepOut);
     EXPECT_FALSE(parseSweepOptions({"--demo", "--range", "1M:30M"}).wideband);
 }
 
@@ -117,7 +121,9 @@ TEST(SweepOptions, RefusesWidebandOptionsThatCannotBeUsed) {
         {{"--demo", "--rbw", "1k", "--transforms", "2.5"}, "--transforms wants a whole number"},
         {{"--demo", "--rbw", "1k", "--transforms", "4", "--integration", "1"},
          "exclude each other"},
-        {{"--demo", "--crop", "0.2"}, "--crop, --integration and --transforms go with --rbw"},
+        {{"--demo", "--crop", "0.2"},
+         "--crop, --integration, --transforms and --no-dc-keepout go with --rbw"},
+        {{"--demo", "--no-dc-keepout"}, "go with --rbw"},
         {{"--demo", "--transforms", "4"}, "go with --rbw"},
         {{"--demo", "--rbw", "1k", "--span", "768k"}, "--span and --quadrature are the sound"},
         {{"--demo", "--rbw", "1k", "--quadrature"}, "--span and --quadrature are the sound"},
