@@ -63,7 +63,7 @@ int BandLogger::run() {
     host_.setEventTurn(nullptr);
     // The last line says what was done, not where the last sweep happened to be shown.
     if (progress_)
-        *progress_ << "\r\033[K" << passesText() << '\n' << std::flush;
+        *progress_ << "\r\033[K" << passesText(passesDone_, limits_.count) << '\n' << std::flush;
     return status;
 }
 
@@ -106,14 +106,6 @@ void BandLogger::eventTurn() {
     showProgress();
 }
 
-std::string BandLogger::passesText() const {
-    std::string text =
-        std::to_string(passesDone_) + (passesDone_ == 1 ? " pass" : " passes") + " done";
-    if (limits_.count)
-        text += " of " + std::to_string(*limits_.count);
-    return text;
-}
-
 void BandLogger::showProgress() {
     if (progress_ == nullptr)
         return;
@@ -127,7 +119,7 @@ void BandLogger::showProgress() {
     const double hz =
         std::clamp(start + instrument_.sweep().sweepPoint() * plan_.span->sweepPointHz(),
                    plan_.lowHz, plan_.highHz);
-    std::string line = numtext::grouped(hz) + " Hz, " + passesText();
+    std::string line = numtext::grouped(hz) + " Hz, " + passesText(passesDone_, limits_.count);
     PassProgress progress;
     progress.count = limits_.count.value_or(0);
     progress.passesDone = passesDone_;

@@ -56,8 +56,6 @@ class BandLogger : public TraceSink {
     void waitForNextPass();
     void eventTurn();
     void showProgress();
-    // "3 passes done of 20", or without a count "3 passes done".
-    std::string passesText() const;
 
     Instrument& instrument_;
     // The levels of the last finished sweep.

@@ -24,6 +24,14 @@ std::optional<double> secondsLeft(const PassProgress& p) {
     return lastEnds - p.now;
 }
 
+std::string passesText(long passesDone, std::optional<long> count) {
+    std::string text =
+        std::to_string(passesDone) + (passesDone == 1 ? " pass" : " passes") + " done";
+    if (count)
+        text += " of " + std::to_string(*count);
+    return text;
+}
+
 std::string timeText(double seconds) {
     const long whole = std::lround(std::max(0.0, seconds));
     char text[48];

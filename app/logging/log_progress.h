@@ -31,6 +31,9 @@ std::optional<double> secondsLeft(const PassProgress& progress);
 std::string leftText(PassProgress progress, double lastPassSeconds, bool counted,
                      std::optional<double> durationSeconds);
 
+// "3 passes done of 20", or without a count "3 passes done".
+std::string passesText(long passesDone, std::optional<long> count);
+
 // A time as a person reads it: "42 s", "5 min 03 s", "23 h 59 min".
 std::string timeText(double seconds);
 

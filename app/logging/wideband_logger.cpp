@@ -58,7 +58,7 @@ int WidebandLogger::run() {
     }
     sweep_.setHopSamples(nullptr);
     if (progress_)
-        *progress_ << "\r\033[K" << passesText() << '\n' << std::flush;
+        *progress_ << "\r\033[K" << passesText(passesDone_, limits_.count) << '\n' << std::flush;
     return status;
 }
 
@@ -161,14 +161,6 @@ void WidebandLogger::waitForNextPass() {
     waiting_ = false;
 }
 
-std::string WidebandLogger::passesText() const {
-    std::string text =
-        std::to_string(passesDone_) + (passesDone_ == 1 ? " pass" : " passes") + " done";
-    if (limits_.count)
-        text += " of " + std::to_string(*limits_.count);
-    return text;
-}
-
 void WidebandLogger::showProgress() {
     if (progress_ == nullptr)
         return;
@@ -180,7 +172,7 @@ void WidebandLogger::showProgress() {
     const wideband::Hop& hop = plan.hops()[static_cast<size_t>(sweep_.hopIndex())];
     const double elapsed = secondsOf(now - started_);
     std::string line = numtext::grouped(std::round(plan.startHz() + hop.outputBin * plan.binHz())) +
-                       " Hz, " + passesText();
+                       " Hz, " + passesText(passesDone_, limits_.count);
     PassProgress progress;
     progress.count = limits_.count.value_or(0);
     progress.passesDone = passesDone_;

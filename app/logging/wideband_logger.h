@@ -67,7 +67,6 @@ class WidebandLogger {
     // paused meanwhile.
     void waitForNextPass();
     void showProgress();
-    std::string passesText() const;
     void tell(const std::string& text);
 
     receiver::WidebandReceiver& receiver_;
