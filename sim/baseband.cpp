@@ -135,7 +135,9 @@ void Baseband::addBands(std::span<const LoTone> tones, double attenuation, size_
             // rate, so what lies beyond it folds into the filter's stop band only.
             const double reach =
                 antiAlias_ ? std::abs(offset) - halfWidth : std::abs(offset) + halfWidth;
-            if (attenuation == 0 || tone.gain == 0 || reach >= rate_ / 2)
+            // A band built in code of no width is silent rather than a number that is not one,
+            // which would stay in the filter's memory and silence every band after it.
+            if (attenuation == 0 || tone.gain == 0 || !(halfWidth > 0) || reach >= rate_ / 2)
                 continue;
             const double filter = response_ ? response_(offset) : 1;
             const double amplitude = kFullScale * std::sqrt(band.band.widthHz) *
@@ -186,7 +188,7 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
     const double wanted = lo.clockHz > 0 ? sinc(lo.outputHz / lo.clockHz) : 1;
     const double image = lo.clockHz > 0 ? sinc((lo.clockHz - lo.outputHz) / lo.clockHz) : 0;
     const double stronger = std::max(std::abs(wanted), std::abs(image));
-    const LoTone tones[2] = {
+    const LoTone tones[] = {
         {lo.outputHz, std::abs(wanted) / stronger, 1, loCycles},
         {lo.clockHz - lo.outputHz, std::abs(image) / stronger, -1, wrap(clockCycles_ - loCycles)},
     };

@@ -12,13 +12,15 @@ namespace sim {
 NoiseBand::NoiseBand(double widthHz, double rate, uint64_t seed) : samples_(kLength) {
     const double spacing = rate / static_cast<double>(kLength);
     // Lines -half..half; at most the whole circle of the loop's transform.
-    const auto half = static_cast<size_t>(
-        std::min(std::floor(widthHz / 2 / spacing), static_cast<double>(kLength / 2 - 1)));
-    lines_ = 2 * half + 1;
-    const float amplitude = static_cast<float>(1 / std::sqrt(static_cast<double>(lines_)));
+    const double wanted = std::floor(widthHz / 2 / spacing);
+    const size_t half =
+        wanted >= 0 ? static_cast<size_t>(std::min(wanted, static_cast<double>(kLength / 2 - 1)))
+                    : 0;
+    const size_t lines = 2 * half + 1;
+    const float amplitude = static_cast<float>(1 / std::sqrt(static_cast<double>(lines)));
     std::vector<std::complex<float>> spectrum(kLength);
     NoiseSource random(seed);
-    for (size_t k = 0; k < lines_; ++k) {
+    for (size_t k = 0; k < lines; ++k) {
         const size_t line = (k + kLength - half) % kLength;
         spectrum[line] = std::polar(amplitude, static_cast<float>(2 * M_PI * random.uniform()));
     }

@@ -18,15 +18,15 @@ class NoiseBand {
   public:
     static constexpr size_t kLength = 1000000;
 
-    // `rate` is the rate the loop is played at; a band narrower than its line spacing is one line.
+    // `rate` is the rate the loop is played at. A band narrower than its line spacing (or, built
+    // in code, of no width or one that is not a number) is one line; one wider than the rate is
+    // the whole circle.
     NoiseBand(double widthHz, double rate, uint64_t seed);
 
     // Sample n (taken modulo the loop's length); the loop's mean power is 1.
     std::complex<float> at(size_t n) const { return samples_[n % kLength]; }
-    size_t lines() const { return lines_; }
 
   private:
-    size_t lines_ = 0;
     std::vector<std::complex<float>> samples_;
 };
 

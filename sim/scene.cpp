@@ -186,7 +186,8 @@ Scene parseScene(std::istream& in, const std::string& name) {
         }
         if (keyword == "band") {
             if (scene.bands.size() == kMaxBands)
-                line.fail("more than " + std::to_string(kMaxBands) + " bands");
+                line.fail("more than " + std::to_string(kMaxBands) +
+                          " bands: a scene holds at most " + std::to_string(kMaxBands));
             scene.bands.push_back(readBand(line));
             continue;
         }

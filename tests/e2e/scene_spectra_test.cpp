@@ -54,6 +54,7 @@ TEST_F(SceneSpectra, BandShowsItsPowerDensityAndWidth) {
         sim::Scene scene;
         scene.bands = {{kLo + c.offsetHz, c.widthHz, c.densityDbfsPerHz}};
         startWith(scene);
+        // 512 traces span a band's loop (10.4 s), so that the noise's scatter averages out.
         const std::vector<double> power = pointPowers(512);
         double total = 0;
         double middle = 0;
@@ -68,7 +69,8 @@ TEST_F(SceneSpectra, BandShowsItsPowerDensityAndWidth) {
         EXPECT_NEAR(db(total), c.densityDbfsPerHz + db(c.widthHz), 0.2);
         EXPECT_NEAR(db(middle / (middlePoints * kBinHz)), c.densityDbfsPerHz, 0.2);
 
-        // The points where the power below reaches 0.5% and 99.5%, within their point.
+        // The points where the power below reaches 0.5% and 99.5%, within their point. The
+        // window spreads each sharp edge: the width reads about a bin wide of 99%.
         const auto crossing = [&](double share) {
             double sum = 0;
             for (int p = 0; p < 512; ++p) {

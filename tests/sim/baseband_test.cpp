@@ -269,6 +269,18 @@ TEST(Baseband, ValuesBeyondTheSceneRangesStillRecord) {
     sim::Baseband loud(quietScene({{kLo + 64 * kBin, 7000, 0, 0}}));
     for (const int16_t sample : record(loud, loAt(kLo)))
         EXPECT_TRUE(sample == 0 || std::abs(sample) >= 32767) << sample;
+
+    // A band of no width, of one that is not a number or of one far beyond the sound card's
+    // band leaves the band beside it heard.
+    for (const double width : {-1.0, std::nan(""), 1e9}) {
+        SCOPED_TRACE(width);
+        sim::Scene scene = quietScene({});
+        scene.bands = {{kLo + 1000, width, -120}, {kLo + 5000, 2000, -60}};
+        sim::Baseband bands(scene);
+        record(bands, loAt(kLo));
+        const auto buffer = record(bands, loAt(kLo));
+        EXPECT_GT(std::abs(toneAt(buffer, 5000)), 0.1);
+    }
 }
 
 }  // namespace

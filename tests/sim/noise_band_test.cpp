@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "sim/baseband.h"
+#include "sim/fm_spectrum.h"
+#include "sim/wideband_device.h"
 #include "spectrum.h"
 #include "tone.h"
 
@@ -207,6 +209,51 @@ TEST(NoiseBand, RunsOnFromBufferToBufferAndRepeats) {
     std::vector<int16_t> again(pieces.size());
     twin.generate(loAt(kLo), again);
     EXPECT_EQ(again, once);
+}
+
+// The simulated SDR at 2.4 MHz hears a band that lies within its band, and FM carriers, at
+// their absolute frequencies; a band across its edge it does not hear at all.
+TEST(NoiseBand, IsHeardBySimulatedSdrWithFmCarriers) {
+    constexpr double kTuned = 100e6;
+    constexpr double kSdrRate = 2.4e6;
+    constexpr size_t kSdrLength = 65536;  // bins of 36.6 Hz
+    constexpr double kSdrBin = kSdrRate / kSdrLength;
+    constexpr double kFmRate = 100 * kSdrBin;
+    sim::Signal fm{kTuned + 8192 * kSdrBin, -20};
+    fm.fmDeviationHz = 2 * kFmRate;
+    fm.fmRateHz = kFmRate;
+    sim::WidebandDevice device(
+        bandScene({{kTuned - 500000, 40000, -90}, {kTuned + 1.2e6, 40000, -40}}, {fm}), false);
+    device.tune(kTuned);
+    std::vector<std::complex<float>> samples(8 * kSdrLength);
+    device.read(samples);
+    std::vector<int16_t> interleaved;
+    for (const std::complex<float> sample : samples) {
+        interleaved.push_back(static_cast<int16_t>(std::lround(sample.real() * 32767)));
+        interleaved.push_back(static_cast<int16_t>(std::lround(sample.imag() * 32767)));
+    }
+    const std::vector<double> density = densityOf(interleaved, kSdrLength, kSdrRate);
+    const auto power = [&](double lowHz, double highHz) {
+        double sum = 0;
+        for (size_t k = 0; k < kSdrLength; ++k) {
+            const double hz =
+                (k < kSdrLength / 2 ? k : k - static_cast<double>(kSdrLength)) * kSdrBin;
+            if (hz >= lowHz && hz <= highHz)
+                sum += density[k] * kSdrBin;
+        }
+        return sum;
+    };
+    EXPECT_NEAR(db(power(-521000, -479000) / powerOf(-90, 40000)), 0, 0.1);
+    EXPECT_NEAR(db(power(-510000, -490000) / powerOf(-90, 20000)), 0, 0.1);
+    // Nothing of the band across the edge, nor of its folding.
+    EXPECT_LT(power(-1.2e6, -1.1e6) + power(1.1e6, 1.2e6), 1e-3 * powerOf(-90, 40000));
+    for (int n = -4; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const double line = (8192 + 100 * n) * kSdrBin;
+        EXPECT_NEAR(db(power(line - 3 * kSdrBin, line + 3 * kSdrBin) /
+                       powerOf(-20 + 10 * std::log10(sim::fmLinePower(2, n)), 1)),
+                    0, 0.05);
+    }
 }
 
 }  // namespace
