@@ -162,7 +162,8 @@ TEST(NoiseBand, IsHeardOnlyWithinTheSoundCardsBand) {
 }
 
 // Real noise: the power of one transform's bin scatters as noise does (exponentially: its
-// standard deviation equals its mean), and two bands of a scene are independent.
+// standard deviation equals its mean, and the mean of its logarithm lies 2.51 dB below the
+// logarithm of its mean), and two bands of a scene are independent.
 TEST(NoiseBand, IsRandomLikeNoise) {
     sim::Baseband baseband(bandScene({{kLo + 5000, 4000, -60}, {kLo + 5000, 4000, -60}}));
     const std::vector<int16_t> samples = recordAt(baseband, loAt(kLo));
@@ -179,13 +180,18 @@ TEST(NoiseBand, IsRandomLikeNoise) {
     }
     double sum = 0;
     double squares = 0;
+    double logs = 0;
     for (const double bin : bins) {
         sum += bin;
         squares += bin * bin;
+        logs += db(bin);
     }
-    const double mean = sum / static_cast<double>(bins.size());
-    const double deviation = std::sqrt(squares / static_cast<double>(bins.size()) - mean * mean);
-    EXPECT_NEAR(deviation / mean, 1, 0.1);
+    const auto count = static_cast<double>(bins.size());
+    const double mean = sum / count;
+    const double deviation = std::sqrt(squares / count - mean * mean);
+    EXPECT_NEAR(deviation / mean, 1, 0.05);
+    // 10 log10(e) x the Euler-Mascheroni constant.
+    EXPECT_NEAR(db(mean) - logs / count, 2.507, 0.1);
 }
 
 // The bands' noise and an FM carrier's phase run on from buffer to buffer: four buffers hold
