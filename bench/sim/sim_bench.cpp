@@ -27,14 +27,51 @@ sim::Scene tenSignals() {
     return scene;
 }
 
-void bufferWithTenSignals(benchmark::State& state) {
-    sim::Baseband baseband(tenSignals());
+// Buffers of `scene` at the LO kLo.
+void buffers(benchmark::State& state, const sim::Scene& scene) {
+    sim::Baseband baseband(scene);
     const sim::LoSetting lo{kLo, 125e6, 0, false, 0};
     std::vector<int16_t> buffer(2048);
     for (auto _ : state) {
         baseband.generate(lo, buffer);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
+    }
+}
+
+void bufferWithTenSignals(benchmark::State& state) {
+    buffers(state, tenSignals());
+}
+
+// A buffer of a scene holding `bands` (which pass the anti-alias filter) and an FM carrier.
+void bufferWith(benchmark::State& state, std::vector<sim::Band> bands) {
+    sim::Scene scene;
+    scene.bands = std::move(bands);
+    sim::Signal fm{kLo - 6000, -30};
+    fm.fmDeviationHz = 2500;
+    fm.fmRateHz = 500;
+    scene.signals = {fm};
+    buffers(state, scene);
+}
+
+void bufferWithAnFmCarrier(benchmark::State& state) {
+    bufferWith(state, {});
+}
+
+void bufferWithABandAndAnFmCarrier(benchmark::State& state) {
+    bufferWith(state, {{kLo + 10000, 20000, -90}});
+}
+
+// One band across the card's edge, one 40 kHz wide around the LO.
+void bufferWithTwoBandsAndAnFmCarrier(benchmark::State& state) {
+    bufferWith(state, {{kLo + 24000, 10000, -90}, {kLo, 40000, -100}});
+}
+
+// What loading a scene costs for each band.
+void makingABand(benchmark::State& state) {
+    for (auto _ : state) {
+        sim::NoiseBand band(20000, 96000, 1);
+        benchmark::DoNotOptimize(band.at(0));
     }
 }
 
@@ -89,6 +126,10 @@ void trace24KHz(benchmark::State& state) {
 }
 
 BENCHMARK(bufferWithTenSignals)->Repetitions(9)->DisplayAggregatesOnly(true);
+BENCHMARK(bufferWithAnFmCarrier)->Repetitions(9)->DisplayAggregatesOnly(true);
+BENCHMARK(bufferWithABandAndAnFmCarrier)->Repetitions(9)->DisplayAggregatesOnly(true);
+BENCHMARK(bufferWithTwoBandsAndAnFmCarrier)->Repetitions(9)->DisplayAggregatesOnly(true);
+BENCHMARK(makingABand)->Unit(benchmark::kMillisecond);
 BENCHMARK(pass24KHz)->Repetitions(9)->DisplayAggregatesOnly(true);
 BENCHMARK(trace24KHz)->Repetitions(9)->DisplayAggregatesOnly(true);
 
