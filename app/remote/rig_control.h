@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/window_context.h"
+#include "measure/calibration.h"
 
 namespace velmora {
 class Acquisition;
@@ -56,6 +58,11 @@ class RigControl {
     // The frequencies a client may set: 0 to the DDS clock.
     double maxFrequency() const;
 
+    // Where the measurement commands read the receiver's calibration and attenuation from, at
+    // each request (the window's calibration sets it); without one they answer in dBFS.
+    using LevelScaleSource = std::function<measure::LevelScale()>;
+    void readLevelScaleFrom(LevelScaleSource source) { levelScale_ = std::move(source); }
+
   private:
     struct Request;
     struct Answer;
@@ -78,6 +85,7 @@ class RigControl {
     Acquisition& acquisition_;
     WidebandMode& wideband_;
     RunLater runLater_;
+    LevelScaleSource levelScale_;
 };
 
 }  // namespace velmora::remote
