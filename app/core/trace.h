@@ -51,6 +51,11 @@ struct TraceProcessing {
     int powerAverages = 1;
 };
 
+// The dB (on the display's scale) a carrier of full scale reads at a bin's centre through the
+// 1024-point transform of 16-bit samples with a window of `coherentGain`: 20 log10(32767 x 512
+// x gain / 256) + 12.041 - 100, +2.35 dB with Hann.
+double fullScaleCarrierDb(double coherentGain);
+
 // One trace of the instrument, as the processing made it: 512 levels on the display's scale
 // (0..32767, 327.67 a dB), the frequency of its first point and the hertz between two points,
 // how many points hold a level, and the span it was made in. A wideband trace has no span: its
