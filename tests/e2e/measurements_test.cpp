@@ -5,6 +5,7 @@
 #include "measure/channel_power.h"
 #include "measure/noise_density.h"
 #include "measure/peak_table.h"
+#include "sim/fm_spectrum.h"
 #include "sim_window.h"
 
 namespace e2e {
@@ -106,6 +107,47 @@ TEST_F(Measurements, NoiseMarkerReadsTheDensityWithAndWithoutAveraging) {
                 EXPECT_NEAR(10 * std::log10(sum / kReadings), density, 0.5);
             }
         }
+    }
+}
+
+// A band of white noise 6 kHz wide at -90 dBFS/Hz (-52.2 dBFS in all) reads its power within
+// 0.5 dB and its 99% bandwidth (5940 Hz) within two bins; an FM carrier of -30 dBFS, beta 5 at
+// a 500 Hz rate, reads its level, and its 99% lie within the lines that hold them (6 kHz). Each
+// is the mean over 32 traces, which the band's noise makes scatter.
+TEST_F(Measurements, NoiseBandAndFmCarrierReadTheirPowerAndBandwidth) {
+    constexpr double kBandCentre = 6000;
+    constexpr double kBandWidth = 6000;
+    constexpr double kFmCentre = 17000.3;
+    sim::Scene scene;
+    scene.noiseDbfs = -100;
+    scene.bands = {{kMeasureLo + kBandCentre, kBandWidth, -90}};
+    scene.signals = {{kMeasureLo + kFmCentre, -30, 0, 0, 0, 2500, 500}};
+    start(scene);
+    setLo(kMeasureLo);
+    const double fmObw = sim::fmOccupiedBandwidthHz(2500, 500, 0.99);
+    for (const NarrowSpan& span : kNarrowSpans) {
+        SCOPED_TRACE(span.option);
+        showTraces(span, false, 2);
+        constexpr int kReadings = 32;
+        double band = 0, bandObw = 0, bandLow = 0, fm = 0, fmWidth = 0;
+        for (int k = 0; k < kReadings; ++k) {
+            showTraces(span, false, 1);
+            const auto noise = velmora::measure::occupiedBandwidth(
+                shown(), kMeasureLo + kBandCentre - 4000, kMeasureLo + kBandCentre + 4000);
+            band += std::pow(10.0, noise.channel.dbfs / 10) / kReadings;
+            bandObw += noise.hz / kReadings;
+            bandLow += noise.lowHz / kReadings;
+            const auto carrier = velmora::measure::occupiedBandwidth(
+                shown(), kMeasureLo + kFmCentre - 4500, kMeasureLo + kFmCentre + 4500);
+            fm += std::pow(10.0, carrier.channel.dbfs / 10) / kReadings;
+            fmWidth += carrier.hz / kReadings;
+        }
+        EXPECT_NEAR(10 * std::log10(band), -90 + 10 * std::log10(kBandWidth), 0.5);
+        EXPECT_NEAR(bandObw, 0.99 * kBandWidth, 2 * kBinHz);
+        EXPECT_NEAR(bandLow, kMeasureLo + kBandCentre - 0.495 * kBandWidth, 2 * kBinHz);
+        EXPECT_NEAR(10 * std::log10(fm), -30, 0.2);
+        EXPECT_GT(fmWidth, fmObw - 2 * 500);
+        EXPECT_LT(fmWidth, fmObw + 4 * kBinHz);
     }
 }
 
