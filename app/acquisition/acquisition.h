@@ -92,6 +92,11 @@ class Acquisition : public PassRunner {
     // capture's memory, from a buffer captured with the DDS image as LO when `mirrored`.
     void stitchSweepCapture(const CapturePlan& plan, int capture, FftAverage average,
                             bool mirrored);
+    // How the levels of a pass of `plan` are made with this pass's window and settings,
+    // averaged with `average` (through the general transform when `general`), each bin the
+    // smaller of its own and an image capture's when `imageMerged`.
+    TraceProcessing processingOf(const CapturePlan& plan, FftAverage average, bool general,
+                                 bool imageMerged) const;
     // The trace being built: cleared for a new sweep, read for a published one.
     void clearTrace() { chain_.clearTrace(); }
     std::span<const int16_t, Trace::kPoints> tracePoints() const { return chain_.trace(); }

@@ -70,6 +70,31 @@ void reduceStep(const Segment& levels, int binsPerPoint, int firstBin, std::span
     }
 }
 
+void keepSegmentBins(const Segment& seg, const CapturePlan& plan, int capture, NarrowBins& bins) {
+    const int group = plan.binsPerPoint;
+    const int base = plan.firstPointOf(capture) * group;
+    const int count =
+        (plan.pointsFilled[static_cast<size_t>(capture)] - plan.firstPointOf(capture)) * group;
+    std::copy_n(seg.begin(), count, bins.begin() + base);
+    if (base == 0)
+        return;
+    const int joint = plan.jointPoints * group;
+    std::fill_n(bins.begin() + base, joint, bins[static_cast<size_t>(base + joint)]);
+}
+
+void keepQuadratureBins(std::span<const int16_t> levels, const CapturePlan& plan, int capture,
+                        NarrowBins& bins) {
+    const int centre = plan.centres[static_cast<size_t>(capture)];
+    const int total = Trace::kPoints * plan.binsPerPoint;
+    for (int offset = -kQuadratureOuterBin; offset <= kQuadratureOuterBin; ++offset) {
+        const int bin = centre + offset;
+        if ((offset > -kQuadratureInnerBin && offset < kQuadratureInnerBin) || bin < 0 ||
+            bin >= total)
+            continue;
+        bins[static_cast<size_t>(bin)] = levels[static_cast<size_t>(kQuadratureCentre + offset)];
+    }
+}
+
 int firstPeak(std::span<const int16_t> points, int filled) {
     int peak = 0;
     for (int i = 1; i < filled; ++i) {
@@ -130,6 +155,14 @@ void CaptureChain::stitch(const CapturePlan& plan, int capture) {
     stitchSlices(QuadLevels, plan.centres[static_cast<size_t>(capture)], plan.binsPerPoint,
                  kQuadratureInnerBin, kQuadratureOuterBin,
                  std::span<int16_t>(Disp.data(), Trace::kPoints));
+}
+
+void CaptureChain::keepBins(SegmentSlot slot, const CapturePlan& plan, int capture) {
+    keepSegmentBins(segment(slot), plan, capture, traceBins);
+}
+
+void CaptureChain::keepQuadratureBins(const CapturePlan& plan, int capture) {
+    velmora::keepQuadratureBins(QuadLevels, plan, capture, traceBins);
 }
 
 void CaptureChain::reduceStep(SegmentSlot slot, int binsPerPoint, int firstBin, int first,

@@ -89,6 +89,20 @@ void reduceStep(const Segment& levels, int binsPerPoint, int firstBin, std::span
 // The first of the highest of the first `filled` points.
 int firstPeak(std::span<const int16_t> points, int filled);
 
+// The bins of a narrow span's trace before its points took the highest of each group: 512
+// points of up to 4 bins.
+inline constexpr int kNarrowTraceBins = Trace::kPoints * 4;
+using NarrowBins = std::array<int16_t, kNarrowTraceBins>;
+
+// keep: the bins capture `capture` of `plan` completes, as reduceSegment and fixJoint place
+// their points (bin b of the trace is bin b - firstPointOf(capture) x binsPerPoint of `seg`),
+// the joint's bins taking the level of the first clean bin.
+void keepSegmentBins(const Segment& seg, const CapturePlan& plan, int capture, NarrowBins& bins);
+// keep, in quadrature: the bins of the slices stitchSlices takes, each in its place, a later
+// capture's level replacing an earlier one's (a point keeps the largest: a bin the last).
+void keepQuadratureBins(std::span<const int16_t> levels, const CapturePlan& plan, int capture,
+                        NarrowBins& bins);
+
 // One capture's way from the sound input's buffer to the trace points, its buffers and stages
 // declared in signal order. The passes (a narrow span's states, a sweep's cycles) run it stage
 // by stage; each stage takes its input and output as parameters.
@@ -111,13 +125,20 @@ class CaptureChain {
     // `slot`, then fixes the joint; stitch: the quadrature levels' slices into it.
     void reduce(SegmentSlot slot, const CapturePlan& plan, int capture);
     void stitch(const CapturePlan& plan, int capture);
+    // keep: the bins of a narrow span's capture for its trace, from the levels reduce or stitch
+    // took.
+    void keepBins(SegmentSlot slot, const CapturePlan& plan, int capture);
+    void keepQuadratureBins(const CapturePlan& plan, int capture);
     // A sweep step's levels in `slot` into `count` points from point `first` of the trace.
     void reduceStep(SegmentSlot slot, int binsPerPoint, int firstBin, int first, int count);
     // The levels of `from` held in `to` for the next capture.
     void hold(SegmentSlot from, SegmentSlot to);
 
     // trace: the points built so far.
-    void clearTrace() { Disp.fill(0); }
+    void clearTrace() {
+        Disp.fill(0);
+        traceBins.fill(0);
+    }
     std::span<const int16_t, Trace::kPoints> trace() const {
         return std::span<const int16_t, Trace::kPoints>(Disp.data(), Trace::kPoints);
     }
@@ -141,8 +162,9 @@ class CaptureChain {
     AveragingMemories averaging;
     // Image merge and reduction: each slot's levels, held for the capture after.
     std::array<Segment, kSegmentSlots> segments{};
-    // The trace being built, point by point, until it is published.
+    // The trace being built, point by point, until it is published, and a narrow span's bins.
     StateRecord::IntegerArray<511> Disp{};
+    NarrowBins traceBins{};
 };
 
 }  // namespace velmora

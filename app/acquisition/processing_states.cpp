@@ -64,6 +64,7 @@ void Acquisition::inPhaseCapture(const SpanInfo& span) {
     // reduce: the points this capture completes, from the capture before (a plan of one
     // capture completes its own).
     chain_.reduce(slotOf(span, std::max(n - 1, 0)), at.plan, n);
+    chain_.keepBins(slotOf(span, std::max(n - 1, 0)), at.plan, n);
     if (!at.last()) {
         st.CalState = static_cast<StateRecord::Integer>(st.CalState + 1);
         return;

@@ -25,6 +25,7 @@ void Acquisition::quadratureCapture(const SpanInfo& span) {
         chain_.clearTrace();
     chain_.quadratureLevels(capture, settings_.averaging, settings_.dBscale, mirrored);
     chain_.stitch(plan, capture);
+    chain_.keepQuadratureBins(plan, capture);
     if (capture + 1 < plan.captures()) {
         st.CalState = static_cast<StateRecord::Integer>(st.CalState + 1);
         return;

@@ -30,6 +30,32 @@ struct TraceBins {
     size_t highestBinOf(int point, int points) const;
 };
 
+// How a trace's levels were made, as far as a measurement over it needs to know: the resolution
+// bandwidth, the scale of its levels and how its points detect and average noise. Zero
+// bandwidths mean unknown (a trace read from a file that gives none).
+struct TraceProcessing {
+    double rbwHz = 0;     // the resolution bandwidth: enbwBins x binHz
+    double binHz = 0;     // Hz between the bins of the transform
+    double enbwBins = 0;  // the window's equivalent noise bandwidth, in bins
+    // The dB a carrier of full scale at a bin's centre reads (level / levelsPerDb - 100): a
+    // level's dB less this is dBFS.
+    double fullScaleDb = 0;
+    double levelsPerDb = 327.67;  // display units a dB of `levels`
+    int binsPerPoint = 1;         // each point is the highest of this many bins
+    // Each bin is the smaller of two captures' levels of its frequency (the image removed).
+    bool imageMerged = false;
+    // The exponential average of the dB levels, capture by capture: the weight of the newest
+    // capture (1: not averaged in dB; 0.75 "low", 0.5 "med", 0.25 "high").
+    double dbAverageWeight = 1;
+    // Transforms averaged in power before the levels were taken in dB (a wideband trace).
+    int powerAverages = 1;
+};
+
+// The dB (on the display's scale) a carrier of full scale reads at a bin's centre through the
+// 1024-point transform of 16-bit samples with a window of `coherentGain`: 20 log10(32767 x 512
+// x gain / 256) + 12.041 - 100, +2.35 dB with Hann.
+double fullScaleCarrierDb(double coherentGain);
+
 // One trace of the instrument, as the processing made it: 512 levels on the display's scale
 // (0..32767, 327.67 a dB), the frequency of its first point and the hertz between two points,
 // how many points hold a level, and the span it was made in. A wideband trace has no span: its
@@ -55,6 +81,10 @@ struct Trace {
     int waterfallLines = 0;
     // The bins of a wideband trace; nullptr for every other trace.
     std::shared_ptr<const TraceBins> bins;
+    // How the levels were made; the bins a narrow span's points were reduced from, in the dB
+    // of its levels (nullptr for other traces): measurements read them, the chart does not.
+    TraceProcessing processing;
+    std::shared_ptr<const TraceBins> narrowBins;
 };
 
 // A receiver of traces: the chart, the waterfall, the readouts, the remote server, the band

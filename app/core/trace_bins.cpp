@@ -5,6 +5,10 @@
 
 namespace velmora {
 
+double fullScaleCarrierDb(double coherentGain) {
+    return 20 * std::log10(32767.0 * 512 * coherentGain / 256) + 12.041 - 100;
+}
+
 std::optional<size_t> TraceBins::binAt(double hz) const {
     const double at = std::floor((hz - startHz) / binHz);
     if (!(at >= 0) || at >= static_cast<double>(dBfs.size()))

@@ -54,6 +54,20 @@ int16_t AverageBin(int16_t x, int16_t& memory, FftAverage average) {
     return memory;
 }
 
+double newestLevelWeight(FftAverage average) {
+    switch (average) {
+        case FftAverage::Low:
+            return 0.75;
+        case FftAverage::Med:
+            return 0.5;
+        case FftAverage::High:
+            return 0.25;
+        case FftAverage::None:
+            break;
+    }
+    return 1;
+}
+
 void averageBins(std::span<int16_t> levels, std::span<int16_t> memory, FftAverage average) {
     if (memory.size() < levels.size()) {
         throw std::invalid_argument("averageBins needs a memory cell for every level");

@@ -14,6 +14,10 @@ enum class FftAverage { None, Low, Med, High };
 // With "none" x is returned and the memory keeps its value.
 int16_t AverageBin(int16_t x, int16_t& memory, FftAverage average);
 
+// The weight AverageBin gives the newest level: 1 for "none", 0.75, 0.5 and 0.25 for "low",
+// "med" and "high".
+double newestLevelWeight(FftAverage average);
+
 // AverageBin for every level with the memory cell of the same index, in place. memory must hold
 // at least as many cells as levels (std::invalid_argument otherwise).
 void averageBins(std::span<int16_t> levels, std::span<int16_t> memory, FftAverage average);

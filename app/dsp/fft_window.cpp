@@ -33,6 +33,16 @@ const WindowTable* selectWindow(std::string_view winType, const WindowTable& win
     return nullptr;
 }
 
+WindowFigures windowFigures(const WindowTable& window) {
+    double sum = 0;
+    double squares = 0;
+    for (int n = 0; n < kWindowPoints; ++n) {
+        sum += window[n];
+        squares += static_cast<double>(window[n]) * window[n];
+    }
+    return {kWindowPoints * squares / (sum * sum), sum / kWindowPoints};
+}
+
 void applyWindow(const WindowTable& window, std::span<const int16_t> rawBuf,
                  std::span<int16_t> isamp) {
     if (rawBuf.size() < 2 * kWindowPoints - 1 || isamp.size() < kWindowPoints) {

@@ -21,6 +21,15 @@ void fillWindowTables(WindowTable& winHahn, WindowTable& winBlackman, WindowTabl
 const WindowTable* selectWindow(std::string_view winType, const WindowTable& winHahn,
                                 const WindowTable& winBlackman, const WindowTable& winBlackHarris);
 
+// What a window does to the levels, over n = 0..1023: its equivalent noise bandwidth in bins,
+// N x sum(w^2) / sum(w)^2 (the width of the rectangular filter that passes as much white noise
+// as one bin), and its coherent gain, sum(w) / N (what it leaves of a carrier's amplitude).
+struct WindowFigures {
+    double enbwBins = 0;
+    double coherentGain = 0;
+};
+WindowFigures windowFigures(const WindowTable& window);
+
 // Isamp(n) = RawBuf(2n) * window(n) for n = 0..1023, the exact product rounded to the nearest
 // integer, ties to even. rawBuf holds interleaved I/Q frames (at least 2047 samples), isamp at
 // least 1024 elements (std::invalid_argument otherwise); only the I samples are read.

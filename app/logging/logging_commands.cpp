@@ -43,6 +43,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     std::string reason;
     if (!options.png.empty() && !canCreate(options.png, reason))
         return usageError("cannot write " + options.png + ": " + reason);
+    if (options.peaks && !canCreate(peakLogPath(options.out), reason))
+        return usageError("cannot write " + peakLogPath(options.out) + ": " + reason);
     if (options.rbwHz)
         return widebandSweepCommand(options);
 
@@ -109,6 +111,9 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
 
     if (options.out != "-" && !canCreate(options.out, reason))
         return usageError("cannot write " + options.out + ": " + reason);
+    std::optional<PeakLogFile> peaks;
+    if (options.peaks)
+        peaks.emplace(peakLogPath(options.out), *options.peaks);
     LogFile file(options.out);
     std::ostream toFile(&file);
     std::ostream& out = options.out == "-" ? std::cout : toFile;
@@ -122,10 +127,12 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
                           [] { return StopSignals::interrupted(); });
         if (::isatty(STDERR_FILENO))
             logger.showProgressOn(std::cerr);
+        if (peaks)
+            logger.writePeaksTo(peaks->log());
         status = logger.run();
         rows = logger.rows();
     }
-    return finishLog(file, toFile, options.out, options.png, rows, status);
+    return finishLog(file, toFile, options.out, options.png, rows, closePeaks(peaks, status));
 }
 
 int heatmapCommand(const std::vector<std::string>& args) {

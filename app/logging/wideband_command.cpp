@@ -203,6 +203,9 @@ int widebandSweepCommand(const SweepOptions& options) {
     wideband::WidebandSweep sweep(*device, *plan, kWindow);
     keepWisdom();
 
+    std::optional<PeakLogFile> peaks;
+    if (options.peaks)
+        peaks.emplace(peakLogPath(options.out), *options.peaks);
     LogFile file(options.out);
     std::ostream toFile(&file);
     std::ostream& out = options.out == "-" ? std::cout : toFile;
@@ -219,6 +222,8 @@ int widebandSweepCommand(const SweepOptions& options) {
             logger.recordTo(*recorder);
         if (::isatty(STDERR_FILENO))
             logger.showProgressOn(std::cerr);
+        if (peaks)
+            logger.writePeaksTo(peaks->log());
         status = logger.run();
         rows = logger.rows();
     }
@@ -226,7 +231,7 @@ int widebandSweepCommand(const SweepOptions& options) {
         std::cerr << "velmora sweep: the recording stopped: " << recorder->error() << '\n';
         status = kExitFault;
     }
-    return finishLog(file, toFile, options.out, options.png, rows, status);
+    return finishLog(file, toFile, options.out, options.png, rows, closePeaks(peaks, status));
 }
 
 }  // namespace velmora::logging

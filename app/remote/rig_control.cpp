@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -15,27 +14,11 @@
 #include "core/spans.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
+#include "remote/rig_request.h"
 #include "sweep/sweep.h"
 #include "widebandmode/wideband_mode.h"
 
 namespace velmora::remote {
-
-struct RigControl::Request {
-    std::string name;  // the long name, without the backslash
-    std::string args;  // what follows the name, blanks around removed
-};
-
-struct RigControl::Answer {
-    RigError error = RigError::Ok;
-    // Returned values as key and value; a key of "" is written as the bare value.
-    std::vector<std::pair<std::string, std::string>> values;
-    bool endSession = false;
-
-    static Answer failure(RigError error) { return {error, {}, false}; }
-    static Answer value(std::string key, std::string text) {
-        return {RigError::Ok, {{std::move(key), std::move(text)}}, false};
-    }
-};
 
 namespace {
 
@@ -57,12 +40,6 @@ std::string captionKey(std::string_view caption) {
             key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return key;
-}
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
 }
 
 double levelDb(StateRecord::Integer level, float dBscale) {
@@ -93,6 +70,12 @@ constexpr Command kCommands[] = {
     {0, "velmora_set_run"},
     {0, "velmora_get_run"},
     {0, "velmora_get_trace"},
+    {0, "velmora_get_rbw"},
+    {0, "velmora_get_unit"},
+    {0, "velmora_get_channel_power"},
+    {0, "velmora_get_obw"},
+    {0, "velmora_get_noise"},
+    {0, "velmora_get_peaks"},
 };
 
 // What logging programs poll besides the frequency. The analyzer is a receiver with one
@@ -191,6 +174,18 @@ RigReply RigControl::execute(std::string_view line) {
             answer = getRun();
         else if (request.name == "velmora_get_trace")
             answer = getTrace();
+        else if (request.name == "velmora_get_rbw")
+            answer = getRbw();
+        else if (request.name == "velmora_get_unit")
+            answer = getUnit();
+        else if (request.name == "velmora_get_channel_power")
+            answer = getChannelPower(request);
+        else if (request.name == "velmora_get_obw")
+            answer = getObw(request);
+        else if (request.name == "velmora_get_noise")
+            answer = getNoise(request);
+        else if (request.name == "velmora_get_peaks")
+            answer = getPeaks(request);
     } catch (const std::exception&) {
         // A control call that failed inside a handler the request ran.
         answer = Answer::failure(RigError::IoError);
@@ -241,7 +236,7 @@ RigControl::Answer RigControl::getFreq() {
     const std::optional<double> hz = widebandShown() ? wideband_.centreHz() : readLo(panel_);
     if (!hz)
         return Answer::failure(RigError::Rejected);
-    return Answer::value("Frequency", fixed(*hz, 0));
+    return Answer::value("Frequency", numtext::fixed(*hz, 0));
 }
 
 // STRENGTH: the peak of the last trace in whole dB on the analyzer's scale (0 at the top of
@@ -254,7 +249,8 @@ RigControl::Answer RigControl::getLevel(const Request& request) {
     if (request.args != "STRENGTH")
         return Answer::failure(RigError::NotAvailable);
     const auto peak = *std::max_element(ctx_.st.Shown.levels.begin(), ctx_.st.Shown.levels.end());
-    return Answer::value("Level Value", fixed(std::round(levelDb(peak, ctx_.st.dBscale)), 0));
+    return Answer::value("Level Value",
+                         numtext::fixed(std::round(levelDb(peak, ctx_.st.dBscale)), 0));
 }
 
 // What a NET rigctl client reads when it connects: one receive range from 0 to the DDS clock
@@ -265,8 +261,8 @@ RigControl::Answer RigControl::dumpState() {
     state += "1\n";  // protocol version
     state += "2\n";  // the NET rigctl model
     state += "0\n";  // ITU region
-    state += "0.000000 " + fixed(maxFrequency(), 6) + " 0x2 -1 -1 0x1 0x0\n";  // USB, VFOA
-    state += kEnd;                                                             // receive ranges
+    state += "0.000000 " + numtext::fixed(maxFrequency(), 6) + " 0x2 -1 -1 0x1 0x0\n";  // USB, VFOA
+    state += kEnd;                 // receive ranges
     state += kEnd;                 // transmit ranges: none
     state += "0 0\n";              // tuning steps
     state += "0x2 24000\n0 0\n";   // filters: USB 24000 Hz
@@ -340,7 +336,7 @@ RigControl::Answer RigControl::getTrace() {
     for (const auto level : ctx_.st.Shown.levels) {
         if (!levels.empty())
             levels += ' ';
-        levels += fixed(levelDb(level, ctx_.st.dBscale), 2);
+        levels += numtext::fixed(levelDb(level, ctx_.st.dBscale), 2);
     }
     return Answer::value("Trace", levels);
 }

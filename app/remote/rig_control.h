@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/window_context.h"
+#include "measure/calibration.h"
 
 namespace velmora {
 class Acquisition;
@@ -56,6 +58,11 @@ class RigControl {
     // The frequencies a client may set: 0 to the DDS clock.
     double maxFrequency() const;
 
+    // Where the measurement commands read the receiver's calibration and attenuation from, at
+    // each request (the window's calibration sets it); without one they answer in dBFS.
+    using LevelScaleSource = std::function<measure::LevelScale()>;
+    void readLevelScaleFrom(LevelScaleSource source) { levelScale_ = std::move(source); }
+
   private:
     struct Request;
     struct Answer;
@@ -69,6 +76,17 @@ class RigControl {
     Answer setRun(const Request& request);
     Answer getRun();
     Answer getTrace();
+    // The measurements over the trace the chart shows, in the level scale's unit.
+    Answer getRbw();
+    Answer getUnit();
+    Answer getChannelPower(const Request& request);
+    Answer getObw(const Request& request);
+    Answer getNoise(const Request& request);
+    Answer getPeaks(const Request& request);
+    measure::LevelScale levelScale() const;
+    // `body`'s answer over the chart's trace: not available while the chart shows none, an
+    // invalid argument for what the measurement refuses.
+    Answer measured(const std::function<Answer(const Trace&)>& body) const;
     bool widebandShown() const;
 
     WindowContext& ctx_;
@@ -78,6 +96,7 @@ class RigControl {
     Acquisition& acquisition_;
     WidebandMode& wideband_;
     RunLater runLater_;
+    LevelScaleSource levelScale_;
 };
 
 }  // namespace velmora::remote

@@ -141,6 +141,11 @@ Trace Sweep::sweepTrace(const SpanInfo& span, TraceKind kind, int filled) const 
     trace.hertzPerPoint = span.sweepPointHz();
     trace.filled = filled;
     trace.span = &span;
+    const PassSettings& settings = acquisition_.passSettings();
+    const CapturePlan& plan = capturePlan(span, settings.plan);
+    // A step's image is merged away only in phase.
+    trace.processing = acquisition_.processingOf(plan, settings.sweepAveraging(), false,
+                                                 !settings.quadrature() && settings.removeImage());
     return trace;
 }
 

@@ -34,6 +34,10 @@ double equivalentNoiseBandwidth(WindowShape shape) {
     return (t.a0 * t.a0 + (t.a1 * t.a1 + t.a2 * t.a2 + t.a3 * t.a3) / 2) / (t.a0 * t.a0);
 }
 
+double coherentGain(WindowShape shape) {
+    return termsOf(shape).a0;
+}
+
 std::vector<float> windowTable(WindowShape shape, int size) {
     if (size < 1)
         throw std::invalid_argument("windowTable: the size must be at least 1");

@@ -12,6 +12,10 @@ enum class WindowShape { Hann, Blackman, BlackmanHarris };
 // by the bin spacing to get the resolution bandwidth.
 double equivalentNoiseBandwidth(WindowShape shape);
 
+// The window's coherent gain, its mean over a period: 0.5 for Hann, 0.42 for Blackman, 0.35875
+// for Blackman-Harris.
+double coherentGain(WindowShape shape);
+
 // The window over `size` points in its periodic form (w(n) for n = 0..size-1 of a window of
 // period `size`), which gives every bin the same noise bandwidth; its mean, the coherent gain,
 // is 0.5 for Hann, 0.42 for Blackman and 0.35875 for Blackman-Harris. size must be at least 1

@@ -65,6 +65,7 @@ HopPlan planSweep(const receiver::WidebandReceiver& receiver, const SweepRequest
 WidebandSweep::WidebandSweep(receiver::WidebandReceiver& receiver, HopPlan plan, WindowShape window)
     : receiver_(receiver),
       plan_(std::move(plan)),
+      window_(window),
       estimator_(plan_.fftSize(), window),
       spectrum_(static_cast<size_t>(plan_.fftSize())),
       levels_(static_cast<size_t>(plan_.outputBins()), SpectrumEstimator::kSilenceDb) {

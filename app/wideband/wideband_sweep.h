@@ -50,6 +50,7 @@ class WidebandSweep {
     WidebandSweep(receiver::WidebandReceiver& receiver, HopPlan plan, WindowShape window);
 
     const HopPlan& plan() const { return plan_; }
+    WindowShape window() const { return window_; }
     // Reads the next block of the hop under way, tuning first when it begins; after the hop's
     // last block its bins are in levels(). WidebandError from the receiver: the sweep starts
     // its hop over at the next call.
@@ -73,6 +74,7 @@ class WidebandSweep {
 
     receiver::WidebandReceiver& receiver_;
     HopPlan plan_;
+    WindowShape window_;
     SpectrumEstimator estimator_;
     int blockTransforms_;                       // transforms read at a time
     std::vector<std::complex<float>> samples_;  // one block of samples

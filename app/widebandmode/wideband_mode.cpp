@@ -226,7 +226,7 @@ void WidebandMode::runSweeps(receiver::WidebandReceiver& receiver, const wideban
 // The Start and End labels name the range the chart shows, as they do for a span.
 void WidebandMode::publish(const wideband::WidebandSweep& sweep, TraceKind kind) {
     const wideband::HopPlan& plan = sweep.plan();
-    ctx_.traces.publish(widebandTrace(sweep.levels(), plan, kind, ctx_.st.dBscale));
+    ctx_.traces.publish(widebandTrace(sweep.levels(), plan, sweep.window(), kind, ctx_.st.dBscale));
     ctx_.panel.setCaptionOf(names::startLabel, numtext::grouped(std::round(plan.startHz())));
     ctx_.panel.setCaptionOf(
         names::endLabel,

@@ -16,8 +16,8 @@ int16_t displayLevel(float dB, float dBscale) {
 
 }  // namespace
 
-Trace widebandTrace(std::span<const float> levels, const wideband::HopPlan& plan, TraceKind kind,
-                    float dBscale) {
+Trace widebandTrace(std::span<const float> levels, const wideband::HopPlan& plan,
+                    wideband::WindowShape window, TraceKind kind, float dBscale) {
     auto bins = std::make_shared<TraceBins>();
     bins->dBfs.assign(levels.begin(), levels.end());
     bins->startHz = plan.startHz();
@@ -46,6 +46,12 @@ Trace widebandTrace(std::span<const float> levels, const wideband::HopPlan& plan
         trace.waterfallLines = 1;
     }
     trace.bins = std::move(bins);
+    trace.processing.rbwHz = plan.rbwHz();
+    trace.processing.binHz = plan.binHz();
+    trace.processing.enbwBins = plan.rbwHz() / plan.binHz();
+    trace.processing.fullScaleDb = fullScaleCarrierDb(wideband::coherentGain(window));
+    trace.processing.levelsPerDb = dBscale;
+    trace.processing.powerAverages = plan.transformsPerHop();
     return trace;
 }
 

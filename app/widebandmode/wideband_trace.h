@@ -4,6 +4,7 @@
 
 #include "core/trace.h"
 #include "wideband/hop_plan.h"
+#include "wideband/spectral_window.h"
 
 namespace velmora {
 
@@ -11,7 +12,9 @@ namespace velmora {
 // highest bin each covers on the display's scale (`dBscale` a dB, 0 at -100 dB), its peak the
 // highest bin at that bin's frequency, and the bins themselves for the readouts. The end of a
 // sweep (a Pass) makes a line of the waterfall and has a peak; a step of it (SweepStep) neither.
-Trace widebandTrace(std::span<const float> levels, const wideband::HopPlan& plan, TraceKind kind,
-                    float dBscale);
+// Its processing: the plan's resolution, `window`'s figures, and the mean of each hop's
+// transforms taken in power.
+Trace widebandTrace(std::span<const float> levels, const wideband::HopPlan& plan,
+                    wideband::WindowShape window, TraceKind kind, float dBscale);
 
 }  // namespace velmora

@@ -102,8 +102,8 @@ void BM_SweepToTrace(benchmark::State& state) {
     for (auto _ : state) {
         while (sweep.next() != velmora::wideband::WidebandSweep::Step::SweepDone) {
         }
-        const velmora::Trace trace =
-            velmora::widebandTrace(sweep.levels(), plan, velmora::TraceKind::Pass, 327.67f);
+        const velmora::Trace trace = velmora::widebandTrace(sweep.levels(), plan, request.window,
+                                                            velmora::TraceKind::Pass, 327.67f);
         benchmark::DoNotOptimize(trace.levels.data());
     }
     state.counters["MS/s"] =

@@ -26,7 +26,8 @@ TEST(WidebandTrace, PointsKeepTheirHighestBinAndThePeakItsBin) {
     std::vector<float> levels(2000, -90.0f);
     levels[1001] = -20.0f;  // alone in point 256's bins 1000..1003
     levels[7] = -150.0f;    // below the display's foot
-    const Trace trace = widebandTrace(levels, p, TraceKind::Pass, kDbScale);
+    const Trace trace =
+        widebandTrace(levels, p, velmora::wideband::WindowShape::Hann, TraceKind::Pass, kDbScale);
     EXPECT_EQ(trace.levels[256], 26214);  // (-20 + 100) x 327.67, rounded
     EXPECT_EQ(trace.levels[255], 3277);
     EXPECT_EQ(trace.levels[1], 3277);  // the bin below the foot does not win its point
@@ -43,7 +44,8 @@ TEST(WidebandTrace, PointsKeepTheirHighestBinAndThePeakItsBin) {
     EXPECT_EQ(trace.bins->binAt(100e6 + 1001.9 * 4687.5), 1001u);
     EXPECT_EQ(trace.bins->binAt(99.9e6), std::nullopt);
 
-    const Trace step = widebandTrace(levels, p, TraceKind::SweepStep, kDbScale);
+    const Trace step = widebandTrace(levels, p, velmora::wideband::WindowShape::Hann,
+                                     TraceKind::SweepStep, kDbScale);
     EXPECT_FALSE(step.hasPeak);
     EXPECT_EQ(step.waterfallLines, 0);
 }
