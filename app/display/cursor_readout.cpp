@@ -52,8 +52,9 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     if (const TraceBins* bins = st.Shown.bins.get()) {
         cursorColumn_ = x;
         const size_t bin = bins->highestBinOf(x, Trace::kPoints);
-        panel_.setCaptionOf(names::Label18, numtext::grouped(std::round(bins->centreOf(bin))) +
-                                                " Hz " + " " + numtext::decibels(bins->dBfs[bin]));
+        panel_.setCaptionOf(names::Label18,
+                            numtext::grouped(std::round(bins->centreOf(bin))) + " Hz " + " " +
+                                units_.text(units_.shownDbfs(bins->dBfs[bin])));
         return;
     }
     const std::optional<double> offsetHz = columnOffsetHz(selectedSpan(), x);
@@ -63,7 +64,8 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     const double f = readStartLabel(panel_) + *offsetHz;
     const float L =
         static_cast<float>(st.Shown.levels[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
-    panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));
+    panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " +
+                                            units_.text(units_.shown(st.Shown, L)));
 }
 
 }  // namespace velmora

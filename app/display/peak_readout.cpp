@@ -1,6 +1,7 @@
 #include "display/peak_readout.h"
 
 #include "core/control_names.h"
+#include "display/level_units.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -9,9 +10,10 @@ void PeakReadout::traceMade(const Trace& trace) {
     if (!trace.hasPeak)
         return;
     const float dB = static_cast<float>(trace.peakLevel / st_.dBscale - 100);
+    const LevelUnits units(st_);
     panel_.setCaptionOf(names::Label19,
                         numtext::grouped(trace.readoutStartHz + trace.peakOffsetHz) + " Hz " + " " +
-                            numtext::decibels(dB));
+                            units.text(units.shown(trace, dB)));
 }
 
 }  // namespace velmora

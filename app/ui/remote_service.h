@@ -36,6 +36,10 @@ class RemoteService {
     bool isRunning() const { return server_.isListening(); }
     QString error() const { return error_; }
     RemoteServer& server() { return server_; }
+    // The measurement commands answer in the window's units: dBm once calibrated.
+    void readLevelScaleFrom(remote::RigControl::LevelScaleSource source) {
+        rig_.readLevelScaleFrom(std::move(source));
+    }
 
   private:
     void menuRemote_Click();

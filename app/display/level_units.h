@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "core/state_record.h"
+#include "core/trace.h"
+#include "measure/calibration.h"
+
+namespace velmora {
+
+// The unit the readouts give levels in: the dB of the display's scale, as always, or dBm once
+// the receiver is calibrated (the attenuator's setting added back, so that a level stays true
+// when the attenuation changes).
+class LevelUnits {
+  public:
+    explicit LevelUnits(const StateRecord& st) : st_(st) {}
+
+    bool calibrated() const { return st_.dBmOffset.has_value(); }
+    measure::LevelScale scale() const;
+    // A level of `trace` in dB on the display's scale (level / dBscale - 100), as a readout
+    // shows it: unchanged while uncalibrated, in dBm once calibrated.
+    double shown(const Trace& trace, double displayDb) const;
+    // A level in dBFS (a wideband bin, a measurement), as a readout shows it.
+    double shownDbfs(double dbfs) const;
+    // A measurement's dBFS over `trace` as the readouts show it: once calibrated in dBm, else on
+    // the chart's own scale, as the cursor reads that trace (a wideband trace reads dBFS).
+    double ofDbfs(const Trace& trace, double dbfs) const;
+    // The dBFS of a level given as ofDbfs shows it.
+    double toDbfs(const Trace& trace, double shownLevel) const;
+    // "-25.54 dB", or "-47.31 dBm" once calibrated; per Hz "dB/Hz" or "dBm/Hz".
+    std::string text(double shownLevel) const;
+    std::string densityText(double shownDensity) const;
+
+  private:
+    const StateRecord& st_;
+};
+
+}  // namespace velmora
