@@ -1,5 +1,6 @@
 // The scene parser, and the simulated sound card recording what a parsed scene holds: each of
-// the first few signals tuned in, so that its keying and drift run.
+// the first few signals and bands tuned in, so that keying, drift and modulation run and a band
+// is heard whole and across the band's edge.
 #include "sim/scene.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const double hz = std::max(0.0, scene.signals[k].frequencyHz - 1000);
         const sim::LoSetting lo{hz, scene.crystalHz, 0, false, 0};
         baseband.generate(lo, buffer);
+    }
+    for (const sim::Band& band : scene.bands) {
+        for (const double offset : {0.0, 24000.0}) {
+            const double hz = std::max(0.0, band.centreHz - offset);
+            baseband.generate({hz, scene.crystalHz, 0, false, 0}, buffer);
+        }
     }
     baseband.generate({0, scene.crystalHz, 0, false, 0}, buffer);
     return 0;

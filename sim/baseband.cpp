@@ -21,14 +21,8 @@ double amplitudeOf(double dbfs) {
     return std::pow(10.0, dbfs / 20);
 }
 
-// One tone of the DDS output: its frequency, level against the stronger tone, the sense its
-// phase turns in, and its phase now.
-struct LoTone {
-    double hz;
-    double gain;
-    double sense;
-    double cycles;
-};
+// The loops of the bands are played at twice the receiver's rate.
+constexpr double kOversampling = 2;
 
 }  // namespace
 
@@ -39,9 +33,34 @@ Baseband::Baseband(Scene scene, uint64_t noiseSeed, double sampleRate)
       signalCycles_(scene_.signals.size(), 0.0) {
     for (size_t k = 0; k < scene_.signals.size(); ++k)
         signalCycles_[k] = wrap(scene_.signals[k].phaseCycles);
+    for (size_t k = 0; k < scene_.bands.size(); ++k) {
+        // Every band its own noise, the same on every run.
+        const uint64_t seed = noiseSeed ^ (0xB5AD4ECEDA1CE2A9u * (k + 1));
+        bands_.push_back({scene_.bands[k],
+                          std::make_shared<const NoiseBand>(scene_.bands[k].widthHz,
+                                                            kOversampling * rate_, seed),
+                          0});
+    }
+    if (!bands_.empty() && rate_ == kSampleRate)
+        antiAlias_ = std::make_unique<receiver::RateChanger>(kOversampling * rate_);
+}
+
+void Baseband::addFmRange(const Tone& tone, size_t begin, size_t end) {
+    for (size_t n = begin; n < end; ++n) {
+        const auto at = static_cast<double>(n);
+        const double modulation = std::sin(kTwoPi * (tone.fmStartCycles + tone.fmStepCycles * at));
+        const double cycles = tone.startCycles + tone.stepCycles * at;
+        const double phase = kTwoPi * cycles + tone.fmIndex * modulation;
+        i_[n] += tone.amplitude * std::cos(phase);
+        q_[n] += tone.amplitude * std::sin(phase);
+    }
 }
 
 void Baseband::addRange(const Tone& tone, size_t begin, size_t end) {
+    if (tone.fmIndex != 0) {
+        addFmRange(tone, begin, end);
+        return;
+    }
     // Four phasors a frame apart, each turned by four steps: independent chains run in
     // parallel. Over one buffer their rounding stays far below a sample.
     constexpr size_t kLanes = 4;
@@ -98,6 +117,63 @@ void Baseband::addTone(const Tone& tone, size_t frames, double startSeconds) {
     }
 }
 
+void Baseband::addBands(std::span<const LoTone> tones, double attenuation, size_t frames,
+                        double span) {
+    if (bands_.empty())
+        return;
+    // Each output frame spans `step` samples of a loop; the loops all run on recorded time.
+    const auto step = static_cast<size_t>(kOversampling);
+    const size_t first = static_cast<size_t>(frames_) * step % NoiseBand::kLength;
+    const double rate = kOversampling * rate_;
+    oversampled_.assign(antiAlias_ ? frames * step : 0, {});
+    for (BandLoop& band : bands_) {
+        const double halfWidth = band.band.widthHz / 2;
+        for (const LoTone& tone : tones) {
+            const double offset = band.band.centreHz - tone.hz;
+            // With the anti-alias filter, a band is made while any of it lies within half the
+            // rate; without, only while all of it does. None is wider than half the loops'
+            // rate, so what lies beyond it folds into the filter's stop band only.
+            const double reach =
+                antiAlias_ ? std::abs(offset) - halfWidth : std::abs(offset) + halfWidth;
+            if (attenuation == 0 || tone.gain == 0 || reach >= rate_ / 2)
+                continue;
+            const double filter = response_ ? response_(offset) : 1;
+            const double amplitude = kFullScale * std::sqrt(band.band.widthHz) *
+                                     amplitudeOf(band.band.densityDbfsPerHz) * tone.gain *
+                                     attenuation * filter;
+            const double startCycles = wrap(band.cycles - tone.cycles);
+            const std::complex<double> turn = std::polar(1.0, kTwoPi * offset / rate);
+            std::complex<double> phasor = std::polar(amplitude, kTwoPi * startCycles);
+            for (size_t n = 0; n < frames * step; ++n, phasor *= turn) {
+                if (!antiAlias_ && n % step != 0)
+                    continue;
+                const std::complex<float> sample = band.loop->at(first + n);
+                std::complex<double> value =
+                    phasor * std::complex<double>(sample.real(), sample.imag());
+                // The image turns the other way.
+                if (tone.sense < 0)
+                    value = std::conj(value);
+                if (antiAlias_) {
+                    oversampled_[n] += std::complex<float>(value);
+                } else {
+                    i_[n / step] += value.real();
+                    q_[n / step] += value.imag();
+                }
+            }
+        }
+        band.cycles = wrap(band.cycles + band.band.centreHz * span);
+    }
+    if (!antiAlias_)
+        return;
+    // Run every buffer, heard or not, so that the filter's memory follows the recording.
+    decimated_.clear();
+    antiAlias_->process(oversampled_, decimated_);
+    for (size_t n = 0; n < std::min(frames, decimated_.size()); ++n) {
+        i_[n] += decimated_[n].real();
+        q_[n] += decimated_[n].imag();
+    }
+}
+
 void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
     const size_t frames = interleaved.size() / 2;
     const double startSeconds = seconds();
@@ -110,7 +186,7 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
     const double wanted = lo.clockHz > 0 ? sinc(lo.outputHz / lo.clockHz) : 1;
     const double image = lo.clockHz > 0 ? sinc((lo.clockHz - lo.outputHz) / lo.clockHz) : 0;
     const double stronger = std::max(std::abs(wanted), std::abs(image));
-    const LoTone tones[] = {
+    const LoTone tones[2] = {
         {lo.outputHz, std::abs(wanted) / stronger, 1, loCycles},
         {lo.clockHz - lo.outputHz, std::abs(image) / stronger, -1, wrap(clockCycles_ - loCycles)},
     };
@@ -124,13 +200,17 @@ void Baseband::generate(const LoSetting& lo, std::span<int16_t> interleaved) {
             if (lo.poweredDown || tone.gain == 0 || std::abs(offset) >= rate_ / 2)
                 continue;
             const double filter = response_ ? response_(offset) : 1;
+            const bool fm = signal.fmRateHz > 0;
             addTone({kFullScale * amplitudeOf(signal.levelDbfs) * tone.gain * attenuation * filter,
                      tone.sense * (signalCycles_[k] - tone.cycles), tone.sense * offset / rate_,
-                     signal.keyingPeriodSeconds},
+                     signal.keyingPeriodSeconds,
+                     fm ? tone.sense * signal.fmDeviationHz / signal.fmRateHz : 0,
+                     fm ? wrap(signal.fmRateHz * startSeconds) : 0, signal.fmRateHz / rate_},
                     frames, startSeconds);
         }
         signalCycles_[k] = wrap(signalCycles_[k] + hz * span);
     }
+    addBands(tones, lo.poweredDown ? 0 : attenuation, frames, span);
     loCycles_ = wrap(loCycles_ + lo.outputHz * span);
     clockCycles_ = wrap(clockCycles_ + lo.clockHz * span);
 

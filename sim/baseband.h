@@ -1,11 +1,15 @@
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "noise.h"
+#include "noise_band.h"
+#include "receiver/rate_changer.h"
 #include "scene.h"
 
 namespace sim {
@@ -29,6 +33,14 @@ struct LoSetting {
 // by the attenuator; the noise floor and the DC offset, which arise behind it, are not. Phases run
 // on from one buffer to the next, the DDS phase included when its word changes. Time is the
 // count of frames recorded, so drift and keying follow the recording, not the wall clock.
+//
+// A frequency-modulated signal's phase adds (deviation / rate) sin(2 pi rate t) to the carrier's.
+// A band of noise is a loop (NoiseBand) played at twice the rate and mixed to its offset as a
+// carrier is. At the sound card's rate the sum of the bands is then filtered to the card's band
+// as an anti-alias filter would (flat to 21 kHz, gone from 24 kHz; the SDRs' rate changer) and
+// every second sample kept, so that a band reaching beyond 24 kHz is heard only within it. At
+// another rate a band is heard while all of it lies within half the rate, and is taken at its
+// centre's gain of the receiver's filters.
 class Baseband {
   public:
     static constexpr int kSampleRate = 48000;
@@ -57,10 +69,29 @@ class Baseband {
         double startCycles;  // phase of the first frame
         double stepCycles;   // phase advance per frame
         double keyingPeriod;
+        double fmIndex = 0;        // peak phase deviation, in radians
+        double fmStartCycles = 0;  // the modulating sine's phase at the first frame
+        double fmStepCycles = 0;
+    };
+    // One tone of the DDS output: its frequency, level against the stronger tone, the sense its
+    // phase turns in, and its phase now.
+    struct LoTone {
+        double hz;
+        double gain;
+        double sense;
+        double cycles;
     };
     void addTone(const Tone& tone, size_t frames, double startSeconds);
     // The tone on frames begin..end - 1, its phase running on from frame 0.
     void addRange(const Tone& tone, size_t begin, size_t end);
+    void addFmRange(const Tone& tone, size_t begin, size_t end);
+    void addBands(std::span<const LoTone> tones, double attenuation, size_t frames, double span);
+
+    struct BandLoop {
+        Band band;
+        std::shared_ptr<const NoiseBand> loop;  // shared by copies: it is never changed
+        double cycles = 0;                      // RF phase of the centre, in cycles, 0..1
+    };
 
     Scene scene_;
     double rate_;
@@ -72,6 +103,10 @@ class Baseband {
     int64_t frames_ = 0;
     std::vector<double> i_;
     std::vector<double> q_;
+    std::vector<BandLoop> bands_;
+    std::unique_ptr<receiver::RateChanger> antiAlias_;  // at the sound card's rate with bands
+    std::vector<std::complex<float>> oversampled_;
+    std::vector<std::complex<float>> decimated_;
 };
 
 }  // namespace sim

@@ -18,6 +18,9 @@ class NoiseSource {
         return (sum - kMean) * kScale;
     }
 
+    // Uniform in [0, 1), from the top 53 bits of a draw.
+    double uniform() { return static_cast<double>(draw() >> 11) * 0x1p-53; }
+
   private:
     // splitmix64
     uint64_t draw() {

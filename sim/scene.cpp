@@ -25,6 +25,17 @@ constexpr double kMaxDbfs = 20;
 constexpr double kMaxDriftHzPerSecond = 1000;
 constexpr double kMinKeyingSeconds = 0.001;
 constexpr double kMaxKeyingSeconds = 86400;
+// Deviations and modulating rates up to the widest receiver's band; below a hundredth of a
+// hertz a modulation is a drift.
+constexpr double kMaxFmHz = 1e6;
+constexpr double kMinFmRateHz = 0.01;
+// A band fits the sound card's whole band (the synthesis makes it at twice that rate); its
+// density may put it beyond full scale, where it clips as a signal does.
+constexpr double kMinBandHz = 1;
+constexpr double kMaxBandHz = 48000;
+constexpr double kMaxDensityDbfsPerHz = 0;
+// Each band is a loop of 8 MB made when the scene is loaded.
+constexpr size_t kMaxBands = 8;
 
 class LineReader {
   public:
@@ -96,9 +107,16 @@ Signal readSignal(LineReader& line) {
     signal.levelDbfs = level(line, "level");
     bool drift = false;
     bool keying = false;
+    bool fm = false;
     while (!line.atEnd()) {
         const std::string_view option = line.word();
-        if (option == "drift" && !drift) {
+        if (option == "fm" && !fm) {
+            signal.fmDeviationHz = line.positive("deviation", kMaxFmHz, " Hz");
+            signal.fmRateHz = line.positive("modulating rate", kMaxFmHz, " Hz");
+            if (signal.fmRateHz < kMinFmRateHz)
+                line.fail("modulating rate must be at least 0.01 Hz");
+            fm = true;
+        } else if (option == "drift" && !drift) {
             signal.driftHzPerSecond =
                 line.within("drift", -kMaxDriftHzPerSecond, kMaxDriftHzPerSecond, " Hz a second");
             drift = true;
@@ -107,13 +125,22 @@ Signal readSignal(LineReader& line) {
             if (signal.keyingPeriodSeconds < kMinKeyingSeconds)
                 line.fail("keying period must be at least 0.001 s");
             keying = true;
-        } else if (option == "drift" || option == "keying") {
+        } else if (option == "drift" || option == "keying" || option == "fm") {
             line.fail(std::string(option) + " given twice");
         } else {
-            line.fail("unknown signal option " + text::excerpt(option) + " (drift or keying)");
+            line.fail("unknown signal option " + text::excerpt(option) + " (drift, keying or fm)");
         }
     }
     return signal;
+}
+
+Band readBand(LineReader& line) {
+    Band band;
+    band.centreHz = line.positive("frequency", kMaxHz, " Hz");
+    band.widthHz = line.within("width", kMinBandHz, kMaxBandHz, " Hz");
+    band.densityDbfsPerHz = line.within("density", kMinDbfs, kMaxDensityDbfsPerHz, " dBFS/Hz");
+    line.expectEnd();
+    return band;
 }
 
 // The words of a line before any comment, as views into it.
@@ -157,13 +184,19 @@ Scene parseScene(std::istream& in, const std::string& name) {
             scene.signals.push_back(readSignal(line));
             continue;
         }
+        if (keyword == "band") {
+            if (scene.bands.size() == kMaxBands)
+                line.fail("more than " + std::to_string(kMaxBands) + " bands");
+            scene.bands.push_back(readBand(line));
+            continue;
+        }
         double* setting = keyword == "crystal" ? &scene.crystalHz
                           : keyword == "noise" ? &scene.noiseDbfs
                           : keyword == "dc"    ? &scene.dcOffsetDbfs
                                                : nullptr;
         if (setting == nullptr) {
             line.fail("unknown keyword " + text::excerpt(keyword) +
-                      " (signal, crystal, noise or dc)");
+                      " (signal, band, crystal, noise or dc)");
         }
         const std::string name(keyword);
         const auto [first, fresh] = settingLines.emplace(name, lineNumber);

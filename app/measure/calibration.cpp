@@ -1,18 +1,27 @@
 #include "measure/calibration.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace velmora::measure {
 
 double Calibration::dbm(double dbfs, double attenuationDb) const {
     return calibrated ? dbfs + offsetDb + attenuationDb : dbfs;
 }
+
 const char* Calibration::unit() const {
     return calibrated ? "dBm" : "dB";
 }
+
 const char* Calibration::densityUnit() const {
     return calibrated ? "dBm/Hz" : "dB/Hz";
 }
-Calibration calibrationFrom(double, double, double) {
-    return {};
+
+Calibration calibrationFrom(double readDbfs, double trueDbm, double attenuationDb) {
+    if (!std::isfinite(readDbfs) || !std::isfinite(trueDbm) || !std::isfinite(attenuationDb))
+        throw std::invalid_argument(
+            "calibrationFrom: the levels and the attenuation must be finite");
+    return {true, trueDbm - readDbfs - attenuationDb};
 }
 
 }  // namespace velmora::measure

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct TraceSpectrum {
 
     double centreOf(int bin) const { return firstHz + bin * binHz; }
     int size() const { return static_cast<int>(dbfs.size()); }
+    // The bin whose centre is nearest `hz`, -1 when `hz` lies outside every bin.
+    int binAt(double hz) const;
+    // The power of bin `bin`, full scale 1.
+    double power(int bin) const { return std::pow(10.0, dbfs[static_cast<size_t>(bin)] / 10); }
 };
 
 // The spectrum of `trace`. Errors (std::invalid_argument, naming the function and the rule):

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numeric>
 
+#include "sim/fm_spectrum.h"
 #include "tone.h"
 
 namespace simtest {
@@ -206,6 +207,55 @@ TEST(Baseband, DriftingSignalMovesWithRecordedTime) {
     const std::vector<int16_t> buffer = record(baseband, loAt(kLo));
     const double moved = 1000 * 47 * 1024 / kRate;
     EXPECT_NEAR(std::abs(toneAt(buffer, 64 * kBin + moved)), amplitudeOf(-6), 0.5);
+}
+
+struct FmCase {
+    const char* what;
+    double outputHz;
+    double carrierHz;
+    double shownHz;  // the carrier in the baseband
+    double sense;    // 1, or -1 where the spectrum is inverted
+    double deviationHz;
+    double rateHz;
+};
+
+// A modulating rate of 10 bins repeats within a buffer, so each line is exactly one bin's.
+TEST(Baseband, FrequencyModulatedCarrierHasItsBesselLines) {
+    const double imageLo = kClock - kLo;
+    const double gainOfImage = sinc(imageLo / kClock) / sinc(kLo / kClock);
+    const double rate = 10 * kBin;
+    const FmCase cases[] = {
+        {"index 0.5", kLo, kLo + 100 * kBin, 100 * kBin, 1, 0.5 * rate, rate},
+        {"index 1.5, below the LO", kLo, kLo - 150 * kBin, -150 * kBin, 1, 1.5 * rate, rate},
+        {"carrier gone at the first zero of J0", kLo, kLo + 200 * kBin, 200 * kBin, 1,
+         2.404825557695773 * rate, rate},
+        {"index 5", kLo, kLo + 200 * kBin, 200 * kBin, 1, 5 * rate, rate},
+        {"near the image, inverted", kLo, imageLo + 42 * kBin, -42 * kBin, -1, 1.5 * rate, rate},
+    };
+    for (const FmCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Signal signal{c.carrierHz, -10};
+        signal.fmDeviationHz = c.deviationHz;
+        signal.fmRateHz = c.rateHz;
+        sim::Baseband baseband(quietScene({signal}));
+        record(baseband, loAt(kLo));
+        // A later buffer: the modulation runs on recorded time.
+        const std::vector<int16_t> buffer = record(baseband, loAt(c.outputHz));
+        const double gain = c.sense > 0 ? 1 : gainOfImage;
+        for (int n = -10; n <= 10; ++n) {
+            const double expected =
+                amplitudeOf(-10) * gain * std::sqrt(sim::fmLinePower(c.deviationHz / c.rateHz, n));
+            EXPECT_NEAR(std::abs(toneAt(buffer, c.shownHz + c.sense * n * c.rateHz)), expected, 1)
+                << n;
+        }
+    }
+}
+
+TEST(Baseband, FmOccupiedBandwidthCountsWholeLines) {
+    // At index 1 two lines each side hold 0.9992 (one 0.9728); at index 5 six hold 0.9936
+    // (five 0.9592).
+    EXPECT_EQ(sim::fmOccupiedBandwidthHz(1000, 1000, 0.99), 4000);
+    EXPECT_EQ(sim::fmOccupiedBandwidthHz(2500, 500, 0.99), 6000);
 }
 
 // Scenes built in code are not checked against the scene file's ranges: a keying period whose

@@ -21,11 +21,14 @@ TEST(Scene, ReadsSettingsSignalsAndComments) {
         "dc\t-55.5\n"
         "signal 7000000 -30\n"
         "signal 7.0125e6 -45 drift 2\n"
-        "signal 3525000 -50 keying 1.5 drift -0.25\n");
+        "signal 3525000 -50 keying 1.5 drift -0.25\n"
+        "signal 7020000 -30 fm 2500 1e3 keying 2\n"
+        "band 7010000 4000 -90.5\n"
+        "band 7.03e6 1 -200\n");
     EXPECT_EQ(scene.crystalHz, 2e7);
     EXPECT_EQ(scene.noiseDbfs, -80);
     EXPECT_EQ(scene.dcOffsetDbfs, -55.5);
-    ASSERT_EQ(scene.signals.size(), 3u);
+    ASSERT_EQ(scene.signals.size(), 4u);
     EXPECT_EQ(scene.signals[0].frequencyHz, 7000000);
     EXPECT_EQ(scene.signals[0].levelDbfs, -30);
     EXPECT_EQ(scene.signals[0].driftHzPerSecond, 0);
@@ -34,6 +37,15 @@ TEST(Scene, ReadsSettingsSignalsAndComments) {
     EXPECT_EQ(scene.signals[1].driftHzPerSecond, 2);
     EXPECT_EQ(scene.signals[2].keyingPeriodSeconds, 1.5);
     EXPECT_EQ(scene.signals[2].driftHzPerSecond, -0.25);
+    EXPECT_EQ(scene.signals[2].fmRateHz, 0);
+    EXPECT_EQ(scene.signals[3].fmDeviationHz, 2500);
+    EXPECT_EQ(scene.signals[3].fmRateHz, 1000);
+    EXPECT_EQ(scene.signals[3].keyingPeriodSeconds, 2);
+    ASSERT_EQ(scene.bands.size(), 2u);
+    EXPECT_EQ(scene.bands[0].centreHz, 7010000);
+    EXPECT_EQ(scene.bands[0].widthHz, 4000);
+    EXPECT_EQ(scene.bands[0].densityDbfsPerHz, -90.5);
+    EXPECT_EQ(scene.bands[1].widthHz, 1);
 }
 
 TEST(Scene, SettingsNotGivenKeepTheirDefaults) {
@@ -78,6 +90,23 @@ TEST(Scene, BadLinesAreReportedWithFileAndLineNumber) {
         {"signal 1.5e9 -30\n", "test.scene:1: frequency must be at most 1e+09 Hz"},
         {"crystal 1e300\n", "test.scene:1: crystal must be at most 1e+09 Hz"},
         {"signal 7003000 -30 drift 1e300\n", "test.scene:1: drift must be from -1000 to 1000"},
+        {"signal 7003000 -30 fm 5000\n", "test.scene:1: missing modulating rate"},
+        {"signal 7003000 -30 fm 0 1000\n", "test.scene:1: deviation must be above 0"},
+        {"signal 7003000 -30 fm 2e6 1000\n", "test.scene:1: deviation must be at most 1e+06 Hz"},
+        {"signal 7003000 -30 fm 5000 1e-3\n",
+         "test.scene:1: modulating rate must be at least 0.01 Hz"},
+        {"signal 7003000 -30 fm 5000 1000 fm 1 1\n", "test.scene:1: fm given twice"},
+        {"signal 7003000 -30 am 0.5\n", "(drift, keying or fm)"},
+        {"\nband 7003000 4000\n", "test.scene:2: missing density"},
+        {"band 0 4000 -90\n", "test.scene:1: frequency must be above 0"},
+        {"band 7003000 0.5 -90\n", "test.scene:1: width must be from 1 to 48000 Hz"},
+        {"band 7003000 48001 -90\n", "test.scene:1: width must be from 1 to 48000 Hz"},
+        {"band 7003000 4000 1\n", "test.scene:1: density must be from -200 to 0 dBFS/Hz"},
+        {"band 7003000 4000 -90 drift 1\n", "test.scene:1: unexpected \"drift\""},
+        {"band 7003000 4kHz -90\n", "test.scene:1: width \"4kHz\" is not a number"},
+        {"band 1e6 1 -90\nband 2e6 1 -90\nband 3e6 1 -90\nband 4e6 1 -90\nband 5e6 1 -90\n"
+         "band 6e6 1 -90\nband 7e6 1 -90\nband 8e6 1 -90\nband 9e6 1 -90\n",
+         "test.scene:9: more than 8 bands"},
     };
     for (const BadScene& c : cases) {
         SCOPED_TRACE(c.text);
