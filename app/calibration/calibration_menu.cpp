@@ -69,7 +69,7 @@ std::optional<std::string> CalibrationMenu::calibrate(double trueDbm) {
         return std::string("Marker A is not on the trace: ") + e.what();
     }
     const measure::Calibration calibration =
-        measure::calibrationFrom(readDbfs, trueDbm, ctx_.st.attenuationDb);
+        measure::calibrationFrom(readDbfs, trueDbm, shown.attenuationDb);
     ctx_.st.dBmOffset = calibration.offsetDb;
     keep(numtext::plainDouble(calibration.offsetDb));
     display_.calibrationChanged();

@@ -111,7 +111,9 @@ inline constexpr const char frameRefSpectrum[] = "frameRefSpectrum";
 inline constexpr const char frameScanForPeak[] = "frameScanForPeak";
 inline constexpr const char frameTrace[] = "frameTrace";
 inline constexpr const char lblMarkers[] = "lblMarkers";
-// The measurements' line under the markers: the RBW, the channel power and occupied bandwidth.
+// The trace's resolution bandwidth, between the Start and End readouts, and the measurements'
+// line under the markers: channel power, occupied bandwidth, live minus reference.
+inline constexpr const char lblTraceRbw[] = "lblTraceRbw";
 inline constexpr const char lblMeasure[] = "lblMeasure";
 // The measurements of the Misc menu.
 inline constexpr const char menuCalibrate[] = "menuCalibrate";

@@ -186,7 +186,9 @@ void addLabels(PanelBuilder& window) {
     window.label(names::SweepProgress);
     // The markers and their difference.
     window.label(names::lblMarkers);
-    // Shown only while a measurement is chosen or the receiver is calibrated.
+    // Shown only while a measurement is chosen or the receiver is calibrated (the RBW), or while
+    // channel power or live minus reference is chosen (the measurements' line).
+    window.label(names::lblTraceRbw).visible = false;
     window.label(names::lblMeasure).visible = false;
 
     // The dB scale beside the chart, top to bottom.

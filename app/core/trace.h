@@ -84,6 +84,9 @@ struct Trace {
     // How the levels were made; the bins a narrow span's points were reduced from, in the dB
     // of its levels (nullptr for other traces): measurements read them, the chart does not.
     TraceProcessing processing;
+    // The attenuator's setting in dB while the trace was made, which a calibrated level adds
+    // back: stamped by the chart's sink as the trace arrives.
+    int attenuationDb = 0;
     std::shared_ptr<const TraceBins> narrowBins;
 };
 

@@ -18,6 +18,8 @@ void Display::traceMade(const Trace& trace) {
     if (trace.kind == TraceKind::SweepEnd)
         return;
     st.Shown = trace;
+    if (trace.kind != TraceKind::Loaded)
+        st.Shown.attenuationDb = st.attenuationDb;
     if (trace.kind == TraceKind::Loaded) {
         restartHolds();
         return;

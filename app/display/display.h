@@ -151,7 +151,9 @@ class Display : public TraceSink {
     // The measurements' line and the dB scale's captions, for the trace shown.
     void showMeasurements();
     void showScale();
-    // The level text of marker `hz`: its level, or with the noise marker its noise density.
+    // The level of marker `hz` as the readouts show it: its level, or with the noise marker its
+    // noise density (nullopt for a trace without a resolution bandwidth); and as its text.
+    std::optional<double> markerShownLevel(double hz) const;
     std::string markerLevelText(double hz) const;
     // Live minus the reference while asked for and the reference was taken on the same points.
     std::optional<Trace> differenceShown() const;

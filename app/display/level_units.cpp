@@ -1,36 +1,43 @@
 #include "display/level_units.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "numtext/numtext.h"
 
 namespace velmora {
 
-measure::LevelScale LevelUnits::scale() const {
+std::string hertzReadout(double hz) {
+    if (std::fabs(hz) >= 1000)
+        return numtext::grouped(std::round(hz)) + " Hz";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f Hz", hz);
+    return text;
+}
+
+measure::LevelScale LevelUnits::scaleOf(const Trace& trace) const {
     measure::LevelScale scale;
     scale.calibration.calibrated = calibrated();
     scale.calibration.offsetDb = st_.dBmOffset.value_or(0);
-    scale.attenuationDb = st_.attenuationDb;
+    scale.attenuationDb = trace.attenuationDb;
     return scale;
 }
 
 double LevelUnits::shown(const Trace& trace, double displayDb) const {
     if (!calibrated())
         return displayDb;
-    return shownDbfs(displayDb - trace.processing.fullScaleDb);
-}
-
-double LevelUnits::shownDbfs(double dbfs) const {
-    return scale().level(dbfs);
+    return scaleOf(trace).level(displayDb - trace.processing.fullScaleDb);
 }
 
 double LevelUnits::ofDbfs(const Trace& trace, double dbfs) const {
     if (calibrated() || trace.bins)
-        return shownDbfs(dbfs);
+        return scaleOf(trace).level(dbfs);
     return dbfs + trace.processing.fullScaleDb;
 }
 
 double LevelUnits::toDbfs(const Trace& trace, double shownLevel) const {
     if (calibrated())
-        return shownLevel - *st_.dBmOffset - st_.attenuationDb;
+        return shownLevel - *st_.dBmOffset - trace.attenuationDb;
     return trace.bins ? shownLevel : shownLevel - trace.processing.fullScaleDb;
 }
 

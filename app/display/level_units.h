@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+// A frequency or a bandwidth as the measurements' readouts write it: whole hertz with digit
+// groups from 1 kHz, two decimals below.
+std::string hertzReadout(double hz);
+
 // The unit the readouts give levels in: the dB of the display's scale, as always, or dBm once
 // the receiver is calibrated (the attenuator's setting added back, so that a level stays true
 // when the attenuation changes).
@@ -16,12 +20,14 @@ class LevelUnits {
     explicit LevelUnits(const StateRecord& st) : st_(st) {}
 
     bool calibrated() const { return st_.dBmOffset.has_value(); }
-    measure::LevelScale scale() const;
+    // The calibration and the attenuation of the trace shown.
+    measure::LevelScale scale() const { return scaleOf(st_.Shown); }
+    measure::LevelScale scaleOf(const Trace& trace) const;
     // A level of `trace` in dB on the display's scale (level / dBscale - 100), as a readout
     // shows it: unchanged while uncalibrated, in dBm once calibrated.
     double shown(const Trace& trace, double displayDb) const;
-    // A level in dBFS (a wideband bin, a measurement), as a readout shows it.
-    double shownDbfs(double dbfs) const;
+    // A level in dBFS of the trace shown (a wideband bin), as a readout shows it.
+    double shownDbfs(double dbfs) const { return scale().level(dbfs); }
     // A measurement's dBFS over `trace` as the readouts show it: once calibrated in dBm, else on
     // the chart's own scale, as the cursor reads that trace (a wideband trace reads dBFS).
     double ofDbfs(const Trace& trace, double dbfs) const;

@@ -153,10 +153,11 @@ void Display::showMarkers() {
             marker->reset();
     }
     std::string text = "A: " + markerText(markerA_) + "    B: " + markerText(markerB_);
-    if (markerA_ && markerB_) {
+    const std::optional<double> a = markerA_ ? markerShownLevel(*markerA_) : std::nullopt;
+    const std::optional<double> b = markerB_ ? markerShownLevel(*markerB_) : std::nullopt;
+    if (a && b) {
         const double hz = *markerB_ - *markerA_;
-        const double dB = *markerLevelDb(*markerB_) - *markerLevelDb(*markerA_);
-        text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), dB);
+        text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), *b - *a);
     }
     panel_.setCaptionOf(names::lblMarkers, text);
 }

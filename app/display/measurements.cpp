@@ -28,21 +28,12 @@ constexpr ScaleCaption kScale[] = {
     {names::Label12, "-60", -60},  {names::Label13, "-80", -80}, {names::Label14, "-100", -100},
 };
 
-std::string hertzText(double hz) {
-    if (hz >= 1000)
-        return numtext::grouped(std::round(hz)) + " Hz";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f Hz", hz);
-    return text;
-}
-
 }  // namespace
 
 void Display::menuNoiseMarker_Click() {
     noiseMarker_ = !noiseMarker_;
     panel_.setMenuChecked(names::menuNoiseMarker, noiseMarker_);
-    showMarkers();
-    showMeasurements();
+    calibrationChanged();
 }
 
 void Display::menuChannelPower_Click() {
@@ -80,7 +71,8 @@ void Display::menuTraceMath_Click() {
 }
 
 void Display::calibrationChanged() {
-    showMarkers();
+    if (markerA_ || markerB_)
+        showMarkers();
     showMeasurements();
 }
 
@@ -90,22 +82,29 @@ std::optional<double> Display::markerHz(char marker) const {
 
 measure::OccupiedBandwidth Display::occupiedBetweenMarkers(double percent) const {
     if (!markerA_ || !markerB_)
-        throw std::invalid_argument("place markers A and B on the channel's edges");
+        throw std::invalid_argument("place A and B at the channel's edges");
     return measure::occupiedBandwidth(st.Shown, std::min(*markerA_, *markerB_),
                                       std::max(*markerA_, *markerB_), percent);
 }
 
-std::string Display::markerLevelText(double hz) const {
-    if (noiseMarker_) {
-        try {
-            const double density = measure::noiseDensity(st.Shown, hz).dbfsPerHz;
-            return units_.densityText(units_.ofDbfs(st.Shown, density));
-        } catch (const std::invalid_argument&) {
-            return "no RBW";
-        }
+std::optional<double> Display::markerShownLevel(double hz) const {
+    const std::optional<double> level = markerLevelDb(hz);
+    if (!level)
+        return std::nullopt;
+    if (!noiseMarker_)
+        return st.Shown.bins ? units_.shownDbfs(*level) : units_.shown(st.Shown, *level);
+    try {
+        return units_.ofDbfs(st.Shown, measure::noiseDensity(st.Shown, hz).dbfsPerHz);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
     }
-    const double level = *markerLevelDb(hz);
-    return units_.text(st.Shown.bins ? units_.shownDbfs(level) : units_.shown(st.Shown, level));
+}
+
+std::string Display::markerLevelText(double hz) const {
+    const std::optional<double> level = markerShownLevel(hz);
+    if (!level)
+        return "no RBW";
+    return noiseMarker_ ? units_.densityText(*level) : units_.text(*level);
 }
 
 std::optional<Trace> Display::differenceShown() const {
@@ -120,30 +119,36 @@ std::optional<Trace> Display::differenceShown() const {
 
 void Display::showMeasurements() {
     occupied_.reset();
-    const bool shown = units_.calibrated() || noiseMarker_ || channelPower_ || traceMath_;
-    if (shown) {
-        std::string text;
+    const bool rbwShown = units_.calibrated() || noiseMarker_ || channelPower_ || traceMath_;
+    if (rbwShown) {
         try {
-            text = "RBW " + hertzText(measure::resolutionBandwidthHz(st.Shown));
+            panel_.setCaptionOf(names::lblTraceRbw,
+                                "RBW " + hertzReadout(measure::resolutionBandwidthHz(st.Shown)));
         } catch (const std::invalid_argument&) {
-            text = "RBW unknown";
+            panel_.setCaptionOf(names::lblTraceRbw, "RBW unknown");
         }
+    }
+    panel_.setVisible(names::lblTraceRbw, rbwShown);
+    const bool lineShown = channelPower_ || traceMath_;
+    if (lineShown) {
+        std::string text;
         if (channelPower_) {
             try {
                 occupied_ = occupiedBetweenMarkers(occupiedPercent_);
-                text += "    Channel: " +
-                        units_.text(units_.ofDbfs(st.Shown, occupied_->channel.dbfs)) +
-                        "    OBW " + numtext::plainDouble(occupiedPercent_) +
-                        "%: " + hertzText(occupied_->hz);
+                text = "Channel " + units_.text(units_.ofDbfs(st.Shown, occupied_->channel.dbfs)) +
+                       "  OBW " + numtext::plainDouble(occupiedPercent_) + "% " +
+                       hertzReadout(occupied_->hz);
             } catch (const std::invalid_argument& e) {
-                text += std::string("    Channel: ") + e.what();
+                text = std::string("Channel: ") + e.what();
             }
         }
-        if (traceMath_)
-            text += referenceTrace_ ? "    Live - Reference" : "    Live - Reference: Capture one";
+        if (traceMath_) {
+            text += std::string(text.empty() ? "" : "  ") +
+                    (referenceTrace_ ? "Live - Ref" : "Live - Ref: Capture a reference");
+        }
         panel_.setCaptionOf(names::lblMeasure, text);
     }
-    panel_.setVisible(names::lblMeasure, shown);
+    panel_.setVisible(names::lblMeasure, lineShown);
     showScale();
 }
 
@@ -163,8 +168,9 @@ void Display::showScale() {
                                         : units_.shown(st.Shown, caption.displayDb);
         const long whole = std::lround(value);
         std::string text = (difference && whole > 0 ? "+" : "") + std::to_string(whole);
-        if (caption.displayDb == 0)
-            text += difference || !units_.calibrated() ? " dB" : " dBm";
+        // The unit once, at the top, where the calibrated scale is not the design's dB.
+        if (caption.displayDb == 0 && !difference)
+            text += " dBm";
         panel_.setCaptionOf(caption.label, text);
     }
     scaleChanged_ = true;

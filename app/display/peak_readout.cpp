@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+// The chart's sink took the trace before: the shown trace is this one, with its attenuation.
 void PeakReadout::traceMade(const Trace& trace) {
     if (!trace.hasPeak)
         return;
@@ -13,7 +14,7 @@ void PeakReadout::traceMade(const Trace& trace) {
     const LevelUnits units(st_);
     panel_.setCaptionOf(names::Label19,
                         numtext::grouped(trace.readoutStartHz + trace.peakOffsetHz) + " Hz " + " " +
-                            units.text(units.shown(trace, dB)));
+                            units.text(units.shown(st_.Shown, dB)));
 }
 
 }  // namespace velmora

@@ -12,12 +12,6 @@ namespace velmora {
 
 namespace {
 
-std::string hertz(double hz) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f Hz", hz);
-    return text;
-}
-
 double numberOf(const std::string& text, const char* what) {
     const std::optional<double> number = numtext::parseNumber(text);
     if (!number)
@@ -40,7 +34,7 @@ std::string MeasurementLines::text(const std::string& name, const std::string& a
     const Trace& shown = st_.Shown;
     const LevelUnits& units = display_.units();
     if (name == "rbw")
-        return hertz(measure::resolutionBandwidthHz(shown));
+        return hertzReadout(measure::resolutionBandwidthHz(shown));
     if (name == "level")
         return units.text(units.ofDbfs(shown, measure::dbfsAt(shown, markerHz(argument))));
     if (name == "noise") {
@@ -56,7 +50,7 @@ std::string MeasurementLines::text(const std::string& name, const std::string& a
     }
     if (name == "obw") {
         const measure::OccupiedBandwidth obw = display_.occupiedBetweenMarkers(percent);
-        return hertz(obw.hz) + " from " + hertz(obw.lowHz) + " to " + hertz(obw.highHz);
+        return hertzReadout(obw.hz) + " from " + hertzReadout(obw.lowHz) + " to " + hertzReadout(obw.highHz);
     }
     if (name == "peaks") {
         measure::PeakSearch search = peaks_.search();

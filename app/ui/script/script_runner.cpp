@@ -172,6 +172,9 @@ std::string refusal(const std::string& name, ControlKind kind, Verb verb, Proper
             }
             return "";
         case Verb::Choose:
+            // A dialog's button may ask for a file too (the peak table's Save).
+            if (kind == ControlKind::Button && name.find('.') != std::string::npos)
+                return "";
             return kind == ControlKind::MenuItem ? "" : name + " is not a menu item";
         case Verb::Print:
         case Verb::Expect:

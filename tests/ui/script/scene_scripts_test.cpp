@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
+#include "calibration/calibration_menu.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "fake_script_platform.h"
 #include "instrument/instrument.h"
+#include "readings/measurement_lines.h"
 #include "sim/simulation.h"
 #include "sim/wideband_device.h"
 #include "ui/script/script_runner.h"
@@ -16,6 +19,22 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program's settings for one script, kept in memory.
+class ScriptSettings : public velmora::SettingsStore {
+  public:
+    std::string value(const std::string& key) const override {
+        const auto found = values_.find(key);
+        return found == values_.end() ? std::string() : found->second;
+    }
+    bool setValue(const std::string& key, const std::string& value, std::string&) override {
+        values_[key] = value;
+        return true;
+    }
+
+  private:
+    std::map<std::string, std::string> values_;
+};
 
 std::vector<std::string> scriptNames() {
     std::vector<std::string> names;
@@ -73,6 +92,16 @@ TEST_P(SceneScript, RunsToTheEnd) {
             throw std::runtime_error("the window has no control " + name);
         control->control().onMouse(event);
     };
+    // The measurements as the program has them: a calibration of the simulated receiver, and
+    // the measure lines.
+    ScriptSettings settings;
+    velmora::CalibrationMenu calibration(window.context(), window.display(), settings,
+                                         [] { return std::optional<std::string>("simulated"); });
+    const velmora::MeasurementLines measurements(window.st(), window.display(),
+                                                 window.peakTable());
+    session.setMeasurer([&measurements](const std::string& name, const std::string& argument) {
+        return measurements.text(name, argument);
+    });
     window.startUp();
 
     const auto script =
