@@ -125,15 +125,17 @@ double noiseDetectionBiasDb(const TraceProcessing& processing) {
         throw std::invalid_argument(
             "noiseDetectionBiasDb: the newest capture's weight must lie in (0, 1], the power "
             "averages and the bins a point at least 1");
-    if (d.binsPerPoint == 1 && !d.imageMerged)
-        return 10 * logMeanOfBin(d) / std::numbers::ln10;
-    // The integration takes milliseconds: each detection is worked out once.
+    // The integration takes milliseconds, the closed form microseconds: each detection is
+    // worked out once.
     static std::mutex mutex;
     static std::map<decltype(d.key()), double> known;
     const std::lock_guard lock(mutex);
     auto [at, added] = known.try_emplace(d.key(), 0.0);
-    if (added)
-        at->second = 10 * std::log10(meanOfPoint(d));
+    if (added) {
+        at->second = d.binsPerPoint == 1 && !d.imageMerged
+                         ? 10 * logMeanOfBin(d) / std::numbers::ln10
+                         : 10 * std::log10(meanOfPoint(d));
+    }
     return at->second;
 }
 
