@@ -20,8 +20,8 @@ constexpr const char* kNoCalibration =
 
 }  // namespace
 
-CalibrationMenu::CalibrationMenu(WindowContext& context, Display& display,
-                                 SettingsStore& settings, ReceiverIdentity identity)
+CalibrationMenu::CalibrationMenu(WindowContext& context, Display& display, SettingsStore& settings,
+                                 ReceiverIdentity identity)
     : ctx_(context), display_(display), settings_(settings), identity_(std::move(identity)) {
     Bindings bindings(context.panel, context.handlers, context.states, context.events);
     bindings.click(names::menuCalibrate, [this] { menuCalibrate_Click(); });
@@ -81,8 +81,8 @@ void CalibrationMenu::menuCalibrate_Click() {
         ctx_.host.messageBox(kNoCalibration, kTitle, MessageIcon::Exclamation);
         return;
     }
-    const std::optional<std::string> answer = ctx_.host.askText(
-        kTitle, "The true level in dBm of the signal under marker A", "-30");
+    const std::optional<std::string> answer =
+        ctx_.host.askText(kTitle, "The true level in dBm of the signal under marker A", "-30");
     if (!answer)
         return;
     const std::optional<double> dBm = numtext::parseNumber(*answer);
@@ -105,9 +105,11 @@ void CalibrationMenu::keep(const std::string& value) {
     const std::optional<std::string> receiver = identity_();
     std::string error;
     if (receiver && !settings_.setValue(settingKey(*receiver), value, error))
-        ctx_.host.messageBox("The calibration holds until the program ends, but it could not be "
-                             "kept: " + error + ".",
-                             kTitle, MessageIcon::Exclamation);
+        ctx_.host.messageBox(
+            "The calibration holds until the program ends, but it could not be "
+            "kept: " +
+                error + ".",
+            kTitle, MessageIcon::Exclamation);
 }
 
 }  // namespace velmora

@@ -52,9 +52,9 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     if (const TraceBins* bins = st.Shown.bins.get()) {
         cursorColumn_ = x;
         const size_t bin = bins->highestBinOf(x, Trace::kPoints);
-        panel_.setCaptionOf(names::Label18,
-                            numtext::grouped(std::round(bins->centreOf(bin))) + " Hz " + " " +
-                                units_.text(units_.shownDbfs(bins->dBfs[bin])));
+        panel_.setCaptionOf(names::Label18, numtext::grouped(std::round(bins->centreOf(bin))) +
+                                                " Hz " + " " +
+                                                units_.text(units_.shownDbfs(bins->dBfs[bin])));
         return;
     }
     const std::optional<double> offsetHz = columnOffsetHz(selectedSpan(), x);

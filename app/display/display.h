@@ -112,6 +112,7 @@ class Display : public TraceSink {
     // without both markers or when the trace cannot be measured.
     measure::OccupiedBandwidth occupiedBetweenMarkers(double percent) const;
     double occupiedPercent() const { return occupiedPercent_; }
+
   private:
     // The shown trace to the chart, with the reference, the holds and the markers as they are
     // switched on.

@@ -157,7 +157,8 @@ void Display::showMarkers() {
     const std::optional<double> b = markerB_ ? markerShownLevel(*markerB_) : std::nullopt;
     if (a && b) {
         const double hz = *markerB_ - *markerA_;
-        text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), *b - *a);
+        text +=
+            "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), *b - *a);
     }
     panel_.setCaptionOf(names::lblMarkers, text);
 }
@@ -169,8 +170,8 @@ std::vector<Display::ChartMark> Display::chartMarks() const {
             marks.push_back({*column, label});
     }
     if (occupied_) {
-        for (const auto& [hz, label] : {std::pair{occupied_->lowHz, '['},
-                                        std::pair{occupied_->highHz, ']'}}) {
+        for (const auto& [hz, label] :
+             {std::pair{occupied_->lowHz, '['}, std::pair{occupied_->highHz, ']'}}) {
             if (const std::optional<int> column = columnOf(hz))
                 marks.push_back({*column, label});
         }

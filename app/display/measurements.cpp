@@ -24,8 +24,8 @@ struct ScaleCaption {
     double displayDb;
 };
 constexpr ScaleCaption kScale[] = {
-    {names::Label5, "0 ", 0},      {names::Label10, "-20", -20}, {names::Label11, "-40", -40},
-    {names::Label12, "-60", -60},  {names::Label13, "-80", -80}, {names::Label14, "-100", -100},
+    {names::Label5, "0 ", 0},     {names::Label10, "-20", -20}, {names::Label11, "-40", -40},
+    {names::Label12, "-60", -60}, {names::Label13, "-80", -80}, {names::Label14, "-100", -100},
 };
 
 }  // namespace
@@ -164,8 +164,8 @@ void Display::showScale() {
     }
     const double zeroDb = measure::kDifferenceZeroLevel / st.dBscale - 100.0;
     for (const ScaleCaption& caption : kScale) {
-        const double value = difference ? caption.displayDb - zeroDb
-                                        : units_.shown(st.Shown, caption.displayDb);
+        const double value =
+            difference ? caption.displayDb - zeroDb : units_.shown(st.Shown, caption.displayDb);
         const long whole = std::lround(value);
         std::string text = (difference && whole > 0 ? "+" : "") + std::to_string(whole);
         // The unit once, at the top, where the calibrated scale is not the design's dB.

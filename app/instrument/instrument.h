@@ -12,11 +12,11 @@
 #include "display/display.h"
 #include "display/peak_readout.h"
 #include "display/waterfall_sink.h"
-#include "peaks/peak_table_dialog.h"
 #include "files/files.h"
 #include "files/iq_recording.h"
 #include "oscillator/oscillator.h"
 #include "oscillator/scan.h"
+#include "peaks/peak_table_dialog.h"
 #include "sweep/sweep.h"
 #include "widebandmode/wideband_mode.h"
 

@@ -85,8 +85,8 @@ std::string PeakTableDialog::table(const std::vector<measure::Peak>& peaks) cons
 }
 
 std::string PeakTableDialog::csv(const std::vector<measure::Peak>& peaks) const {
-    std::string text = std::string("Rank,Frequency (Hz),Level (") +
-                       (units_.calibrated() ? "dBm" : "dB") + ")\r\n";
+    std::string text =
+        std::string("Rank,Frequency (Hz),Level (") + (units_.calibrated() ? "dBm" : "dB") + ")\r\n";
     int rank = 0;
     char row[96];
     for (const measure::Peak& peak : peaks) {

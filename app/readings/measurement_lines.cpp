@@ -41,16 +41,16 @@ std::string MeasurementLines::text(const std::string& name, const std::string& a
         const double density = measure::noiseDensity(shown, markerHz(argument)).dbfsPerHz;
         return units.densityText(units.ofDbfs(shown, density));
     }
-    const double percent =
-        name == "obw" && !argument.empty() ? numberOf(argument, "the percent")
-                                           : display_.occupiedPercent();
+    const double percent = name == "obw" && !argument.empty() ? numberOf(argument, "the percent")
+                                                              : display_.occupiedPercent();
     if (name == "channel-power") {
         return units.text(
             units.ofDbfs(shown, display_.occupiedBetweenMarkers(percent).channel.dbfs));
     }
     if (name == "obw") {
         const measure::OccupiedBandwidth obw = display_.occupiedBetweenMarkers(percent);
-        return hertzReadout(obw.hz) + " from " + hertzReadout(obw.lowHz) + " to " + hertzReadout(obw.highHz);
+        return hertzReadout(obw.hz) + " from " + hertzReadout(obw.lowHz) + " to " +
+               hertzReadout(obw.highHz);
     }
     if (name == "peaks") {
         measure::PeakSearch search = peaks_.search();

@@ -201,8 +201,8 @@ std::optional<std::string> QtHost::askText(std::string_view title, std::string_v
     if (!interactive_)
         return std::nullopt;
     bool ok = false;
-    const QString text = QInputDialog::getText(window_, qs(title), qs(prompt), QLineEdit::Normal,
-                                               qs(current), &ok);
+    const QString text =
+        QInputDialog::getText(window_, qs(title), qs(prompt), QLineEdit::Normal, qs(current), &ok);
     if (!ok)
         return std::nullopt;
     return text.toStdString();

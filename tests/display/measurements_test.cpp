@@ -135,7 +135,8 @@ TEST(CalibrationKey, EveryCharacterButThoseOfNamesIsEscaped) {
     } cases[] = {
         {"simulated", "calibration.simulated"},
         {"board hw:1,0", "calibration.board%20hw%3A1%2C0"},
-        {"sdr driver=rtlsdr,serial=00000001", "calibration.sdr%20driver%3Drtlsdr%2Cserial%3D00000001"},
+        {"sdr driver=rtlsdr,serial=00000001",
+         "calibration.sdr%20driver%3Drtlsdr%2Cserial%3D00000001"},
         {"board a\nb=c", "calibration.board%20a%0Ab%3Dc"},
     };
     for (const auto& c : cases)

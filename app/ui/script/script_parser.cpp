@@ -43,8 +43,8 @@ struct VerbForm {
 };
 
 // What a measure line may name.
-constexpr std::string_view kMeasurements[] = {"rbw", "level", "noise", "channel-power", "obw",
-                                              "peaks"};
+constexpr std::string_view kMeasurements[] = {"rbw",           "level", "noise",
+                                              "channel-power", "obw",   "peaks"};
 
 constexpr VerbForm kVerbs[] = {
     {"set", Verb::Set, 2, 2, "set NAME TEXT"},
@@ -252,7 +252,8 @@ Command parseCommand(const std::vector<std::string>& words) {
             break;
         case Verb::Calibrate:
             if (!numtext::parseNumber(words[1]))
-                throw std::invalid_argument("calibrate needs the true level in dBm, for example -30");
+                throw std::invalid_argument(
+                    "calibrate needs the true level in dBm, for example -30");
             command.text = words[1];
             break;
     }

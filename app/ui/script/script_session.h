@@ -55,8 +55,8 @@ class ScriptSession : public WindowHost {
 
     // What a measure line prints: the measurement `name` with its argument, or
     // std::invalid_argument saying why it cannot be had.
-    using Measurer = std::function<std::string(const std::string& name,
-                                               const std::string& argument)>;
+    using Measurer =
+        std::function<std::string(const std::string& name, const std::string& argument)>;
     void setMeasurer(Measurer measurer) { measurer_ = std::move(measurer); }
     std::string measure(const std::string& name, const std::string& argument) const;
 

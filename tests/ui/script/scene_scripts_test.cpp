@@ -97,8 +97,7 @@ TEST_P(SceneScript, RunsToTheEnd) {
     ScriptSettings settings;
     velmora::CalibrationMenu calibration(window.context(), window.display(), settings,
                                          [] { return std::optional<std::string>("simulated"); });
-    const velmora::MeasurementLines measurements(window.st(), window.display(),
-                                                 window.peakTable());
+    const velmora::MeasurementLines measurements(window.st(), window.display(), window.peakTable());
     session.setMeasurer([&measurements](const std::string& name, const std::string& argument) {
         return measurements.text(name, argument);
     });
