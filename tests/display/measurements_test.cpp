@@ -6,24 +6,12 @@
 #include "core/main_window_fixture.h"
 #include "files/spectrum_csv.h"
 #include "measure/trace_spectrum.h"
+#include "support/memory_settings.h"
 
 namespace apptest {
 namespace {
 
 using velmora::CalibrationMenu;
-
-class MemorySettings : public velmora::SettingsStore {
-  public:
-    std::string value(const std::string& key) const override {
-        const auto found = values.find(key);
-        return found == values.end() ? std::string() : found->second;
-    }
-    bool setValue(const std::string& key, const std::string& value, std::string&) override {
-        values[key] = value;
-        return true;
-    }
-    std::map<std::string, std::string> values;
-};
 
 // The 24 KHz span at 7 MHz: one pass is one trace, 46.875 Hz a column; a tone at column 100.
 class Measurements : public MainWindowTest {

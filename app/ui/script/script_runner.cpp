@@ -24,6 +24,8 @@ constexpr const char* kRunButton = "Command25";
 // The wideband dialog's Run, whose loop its Stop ends.
 constexpr const char* kWidebandRun = "Wideband.cmdRun";
 constexpr const char* kWidebandStop = "Wideband.cmdStop";
+// The buttons that ask for a file, as menu items do.
+constexpr std::string_view kFileButtons[] = {"PeakTable.cmdSave"};
 // The menu item a calibrate line answers.
 constexpr const char* kCalibrate = "menuCalibrate";
 
@@ -172,10 +174,11 @@ std::string refusal(const std::string& name, ControlKind kind, Verb verb, Proper
             }
             return "";
         case Verb::Choose:
-            // A dialog's button may ask for a file too (the peak table's Save).
-            if (kind == ControlKind::Button && name.find('.') != std::string::npos)
+            if (kind == ControlKind::MenuItem ||
+                std::find(std::begin(kFileButtons), std::end(kFileButtons), name) !=
+                    std::end(kFileButtons))
                 return "";
-            return kind == ControlKind::MenuItem ? "" : name + " is not a menu item";
+            return name + " is not a menu item";
         case Verb::Print:
         case Verb::Expect:
         case Verb::ExpectMatch:

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <sstream>
 
 #include "calibration/calibration_menu.h"
@@ -14,27 +13,12 @@
 #include "readings/measurement_lines.h"
 #include "sim/simulation.h"
 #include "sim/wideband_device.h"
+#include "support/memory_settings.h"
 #include "ui/script/script_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program's settings for one script, kept in memory.
-class ScriptSettings : public velmora::SettingsStore {
-  public:
-    std::string value(const std::string& key) const override {
-        const auto found = values_.find(key);
-        return found == values_.end() ? std::string() : found->second;
-    }
-    bool setValue(const std::string& key, const std::string& value, std::string&) override {
-        values_[key] = value;
-        return true;
-    }
-
-  private:
-    std::map<std::string, std::string> values_;
-};
 
 std::vector<std::string> scriptNames() {
     std::vector<std::string> names;
@@ -94,7 +78,7 @@ TEST_P(SceneScript, RunsToTheEnd) {
     };
     // The measurements as the program has them: a calibration of the simulated receiver, and
     // the measure lines.
-    ScriptSettings settings;
+    apptest::MemorySettings settings;
     velmora::CalibrationMenu calibration(window.context(), window.display(), settings,
                                          [] { return std::optional<std::string>("simulated"); });
     const velmora::MeasurementLines measurements(window.st(), window.display(), window.peakTable());
