@@ -47,7 +47,10 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
         x = chart.get(dispid::chart::Xmax).toI4() - 1;
     // The trace has 512 points; a chart of another width reads the point under the column.
     x = pointOfColumn(x, chart.get(dispid::chart::Xmax).toI4(), Trace::kPoints);
+    showCursorAt(x);
+}
 
+void Display::showCursorAt(int32_t x) {
     // A wideband trace reads its highest bin under the cursor, at full resolution.
     if (const TraceBins* bins = st.Shown.bins.get()) {
         cursorColumn_ = x;

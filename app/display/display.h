@@ -149,6 +149,8 @@ class Display : public TraceSink {
     void placeMarker(std::optional<double>& marker, std::optional<int> column);
     std::string markerText(const std::optional<double>& marker) const;
     void showMarkers();
+    // The cursor readout of trace point x.
+    void showCursorAt(int32_t x);
     // The measurements' line and the dB scale's captions, for the trace shown.
     void showMeasurements();
     void showScale();

@@ -5,6 +5,7 @@
 
 #include "core/control_names.h"
 #include "display/display.h"
+#include "display/peak_readout.h"
 #include "measure/noise_density.h"
 #include "measure/trace_math.h"
 #include "measure/trace_spectrum.h"
@@ -70,9 +71,14 @@ void Display::menuTraceMath_Click() {
     redrawUnlessRunning();
 }
 
+// The readouts of the trace shown say its levels again in the unit now in use.
 void Display::calibrationChanged() {
     if (markerA_ || markerB_)
         showMarkers();
+    if (st.Shown.hasPeak)
+        panel_.setCaptionOf(names::Label19, peakReadoutText(st));
+    if (cursorColumn_)
+        showCursorAt(*cursorColumn_);
     showMeasurements();
 }
 

@@ -62,6 +62,7 @@ TEST_F(Measurements, CalibrationIsKeptPerReceiverAndAddsTheAttenuationBack) {
     panel->click("menuCalibrate");
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(markerA(), "A: 7,004,688 Hz  -20.00 dBm");
+    EXPECT_EQ(panel->captionOf("Label19"), "7,004,688 Hz  -20.00 dBm");
     EXPECT_NE(settings.value("calibration.board%20hw%3A1%2C0"), "");
     EXPECT_EQ(panel->captionOf("Label5").substr(panel->captionOf("Label5").size() - 4), " dBm");
 
