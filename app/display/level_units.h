@@ -19,7 +19,9 @@ class LevelUnits {
   public:
     explicit LevelUnits(const StateRecord& st) : st_(st) {}
 
-    bool calibrated() const { return st_.dBmOffset.has_value(); }
+    // Whether the readouts of the trace shown say dBm: the receiver is calibrated, or the trace
+    // shown was read from a file that says how its levels are dBm.
+    bool calibrated() const;
     // The calibration and the attenuation of the trace shown.
     measure::LevelScale scale() const { return scaleOf(st_.Shown); }
     measure::LevelScale scaleOf(const Trace& trace) const;

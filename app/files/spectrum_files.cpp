@@ -49,7 +49,9 @@ files::SpectrumNotes notesOf(const StateRecord& st, const PanelModel& panel) {
     } catch (const std::invalid_argument&) {
         notes.rbwHz.reset();
     }
-    if (st.dBmOffset)
+    if (st.Shown.fileDbmOffsetDb)
+        notes.dBmOffsetDb = st.Shown.fileDbmOffsetDb;
+    else if (st.dBmOffset)
         notes.dBmOffsetDb =
             *st.dBmOffset + st.Shown.attenuationDb - st.Shown.processing.fullScaleDb;
     return notes;
@@ -140,6 +142,7 @@ void Files::LoadFile1(const std::string& path) {
     loaded.bins.reset();
     loaded.narrowBins.reset();
     loaded.processing = processingOf(file, st.Shown.processing);
+    loaded.fileDbmOffsetDb = file.notes.dBmOffsetDb;
     panel_.setCaptionOf(names::Label19, "- - - ");
     panel_.setCaptionOf(names::Label18, "- - - ");
     // Stopped first, so that the reference-display handler, which draws only when no Run loop

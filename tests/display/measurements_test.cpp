@@ -196,6 +196,34 @@ TEST_F(Measurements, ASavedTraceCarriesItsRbwBackAndNoOtherTracesBins) {
     EXPECT_NEAR(velmora::measure::resolutionBandwidthHz(st().Shown), rbw, rbw * 1e-6);
 }
 
+// A trace saved calibrated reads in dBm when loaded back, by the file's own note, whatever the
+// receiver's calibration is by then; one saved uncalibrated reads dB even on a calibrated one.
+TEST_F(Measurements, ALoadedTraceReadsInTheUnitItWasSavedIn) {
+    auto calibration = calibrationFor("simulated");
+    pass();
+    panel->click("cmdMarkerPeak");
+    const std::string uncalibratedPath = (folder_ / "dB.csv").string();
+    host.nextFile = uncalibratedPath;
+    panel->click("menuSaveFile");
+    host.nextAnswer = "-20";
+    panel->click("menuCalibrate");
+    const std::string calibratedPath = (folder_ / "dBm.csv").string();
+    host.nextFile = calibratedPath;
+    panel->click("menuSaveFile");
+
+    panel->click("menuClearCalibration");
+    host.nextFile = calibratedPath;
+    panel->click("menuLoadFile");
+    EXPECT_EQ(markerA(), "A: 7,004,688 Hz  -20.00 dBm");
+
+    host.nextAnswer = "-40";
+    pass();
+    panel->click("menuCalibrate");
+    host.nextFile = uncalibratedPath;
+    panel->click("menuLoadFile");
+    EXPECT_EQ(markerA().find("dBm"), std::string::npos) << markerA();
+}
+
 TEST(SpectrumNotes, AreLinesAfterTheRowsThatTheReaderTakesBack) {
     velmora::StateRecord::IntegerArray<511> disp{};
     const velmora::SpanInfo& span = *velmora::spanOfOption("Option6");
