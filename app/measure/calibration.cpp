@@ -10,11 +10,11 @@ double Calibration::dbm(double dbfs, double attenuationDb) const {
 }
 
 const char* Calibration::unit() const {
-    return calibrated ? "dBm" : "dB";
+    return calibrated ? "dBm" : "dBFS";
 }
 
 const char* Calibration::densityUnit() const {
-    return calibrated ? "dBm/Hz" : "dB/Hz";
+    return calibrated ? "dBm/Hz" : "dBFS/Hz";
 }
 
 Calibration calibrationFrom(double readDbfs, double trueDbm, double attenuationDb) {

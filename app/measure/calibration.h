@@ -11,7 +11,7 @@ struct Calibration {
     // The level in dBm of `dbfs` read with `attenuationDb` of attenuation; dbfs unchanged when
     // uncalibrated.
     double dbm(double dbfs, double attenuationDb) const;
-    // "dBm" when calibrated, "dB" otherwise; per Hz: "dBm/Hz" or "dB/Hz".
+    // "dBm" when calibrated, "dBFS" otherwise; per Hz: "dBm/Hz" or "dBFS/Hz".
     const char* unit() const;
     const char* densityUnit() const;
 };
@@ -23,6 +23,10 @@ struct LevelScale {
     double attenuationDb = 0;
 
     double level(double dbfs) const { return calibration.dbm(dbfs, attenuationDb); }
+    // The dBFS of a level in this scale's unit.
+    double dbfs(double level) const {
+        return calibration.calibrated ? level - calibration.offsetDb - attenuationDb : level;
+    }
 };
 
 // The calibration that makes `readDbfs`, read with `attenuationDb`, read `trueDbm`. Errors

@@ -15,27 +15,11 @@
 #include "core/spans.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
+#include "remote/rig_request.h"
 #include "sweep/sweep.h"
 #include "widebandmode/wideband_mode.h"
 
 namespace velmora::remote {
-
-struct RigControl::Request {
-    std::string name;  // the long name, without the backslash
-    std::string args;  // what follows the name, blanks around removed
-};
-
-struct RigControl::Answer {
-    RigError error = RigError::Ok;
-    // Returned values as key and value; a key of "" is written as the bare value.
-    std::vector<std::pair<std::string, std::string>> values;
-    bool endSession = false;
-
-    static Answer failure(RigError error) { return {error, {}, false}; }
-    static Answer value(std::string key, std::string text) {
-        return {RigError::Ok, {{std::move(key), std::move(text)}}, false};
-    }
-};
 
 namespace {
 
@@ -93,6 +77,12 @@ constexpr Command kCommands[] = {
     {0, "velmora_set_run"},
     {0, "velmora_get_run"},
     {0, "velmora_get_trace"},
+    {0, "velmora_get_rbw"},
+    {0, "velmora_get_unit"},
+    {0, "velmora_get_channel_power"},
+    {0, "velmora_get_obw"},
+    {0, "velmora_get_noise"},
+    {0, "velmora_get_peaks"},
 };
 
 // What logging programs poll besides the frequency. The analyzer is a receiver with one
@@ -191,6 +181,18 @@ RigReply RigControl::execute(std::string_view line) {
             answer = getRun();
         else if (request.name == "velmora_get_trace")
             answer = getTrace();
+        else if (request.name == "velmora_get_rbw")
+            answer = getRbw();
+        else if (request.name == "velmora_get_unit")
+            answer = getUnit();
+        else if (request.name == "velmora_get_channel_power")
+            answer = getChannelPower(request);
+        else if (request.name == "velmora_get_obw")
+            answer = getObw(request);
+        else if (request.name == "velmora_get_noise")
+            answer = getNoise(request);
+        else if (request.name == "velmora_get_peaks")
+            answer = getPeaks(request);
     } catch (const std::exception&) {
         // A control call that failed inside a handler the request ran.
         answer = Answer::failure(RigError::IoError);

@@ -76,6 +76,17 @@ class RigControl {
     Answer setRun(const Request& request);
     Answer getRun();
     Answer getTrace();
+    // The measurements over the trace the chart shows, in the level scale's unit.
+    Answer getRbw();
+    Answer getUnit();
+    Answer getChannelPower(const Request& request);
+    Answer getObw(const Request& request);
+    Answer getNoise(const Request& request);
+    Answer getPeaks(const Request& request);
+    measure::LevelScale levelScale() const;
+    // `body`'s answer over the chart's trace: not available while the chart shows none, an
+    // invalid argument for what the measurement refuses.
+    Answer measured(const std::function<Answer(const Trace&)>& body) const;
     bool widebandShown() const;
 
     WindowContext& ctx_;

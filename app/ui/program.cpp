@@ -279,7 +279,7 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
                                view.perform(control, action);
                            });
     });
-    remote.readLevelScaleFrom([&logic] { return logic.display().units().scale(); });
+    remote.rig().readLevelScaleFrom([&logic] { return logic.display().units().scale(); });
     if (!options.remote.empty()) {
         const RemoteAddress where = *parseRemoteAddress(QString::fromStdString(options.remote));
         if (!remote.start(where)) {

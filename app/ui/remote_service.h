@@ -36,10 +36,8 @@ class RemoteService {
     bool isRunning() const { return server_.isListening(); }
     QString error() const { return error_; }
     RemoteServer& server() { return server_; }
-    // The measurement commands answer in the window's units: dBm once calibrated.
-    void readLevelScaleFrom(remote::RigControl::LevelScaleSource source) {
-        rig_.readLevelScaleFrom(std::move(source));
-    }
+    // The command set, for the window to tell it where the calibration is read.
+    remote::RigControl& rig() { return rig_; }
 
   private:
     void menuRemote_Click();

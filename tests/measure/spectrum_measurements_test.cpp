@@ -210,9 +210,11 @@ TEST(Calibration, AddsTheAttenuatorBack) {
     EXPECT_STREQ(calibration.unit(), "dBm");
     const measure::Calibration none;
     EXPECT_DOUBLE_EQ(none.dbm(-32.5, 10), -32.5);
-    EXPECT_STREQ(none.densityUnit(), "dB/Hz");
+    EXPECT_STREQ(none.densityUnit(), "dBFS/Hz");
     const measure::LevelScale scale{calibration, 30};
     EXPECT_DOUBLE_EQ(scale.level(-52.5), -50);
+    EXPECT_DOUBLE_EQ(scale.dbfs(-50), -52.5);
+    EXPECT_DOUBLE_EQ(measure::LevelScale{}.dbfs(-50), -50);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "instrument/instrument.h"
+#include "measure/calibration.h"
 #include "sim/simulation.h"
 #include "sim/wideband_device.h"
 #include "ui/qt_host.h"
@@ -121,6 +122,18 @@ class Client {
 };
 
 }  // namespace
+
+// Counts the traces the window publishes and runs `atCount` with the trace that reaches
+// `count`.
+struct TraceCounter : velmora::TraceSink {
+    void traceMade(const velmora::Trace&) override {
+        if (++seen == count)
+            atCount();
+    }
+    int count = 0;
+    std::function<void()> atCount;
+    int seen = 0;
+};
 
 class RemoteTest : public QObject {
     Q_OBJECT
@@ -229,6 +242,45 @@ class RemoteTest : public QObject {
         QVERIFY(levels[peak] > -60);
         QCOMPARE(client.ask("+\\velmora_get_span\n", 3),
                  QByteArray("velmora_get_span:\nSpan:  192 KHz\nRPRT 0\n"));
+    }
+
+    // Hamlib's client tunes the LO; a Run started over the socket makes traces of the 24 KHz
+    // span, and the measurement commands read the carrier of -30 dBFS from the shown trace: its
+    // channel power, a peak table that lists it, the RBW of Blackman-Harris's table over 46.875 Hz
+    // bins, the noise density of the simulated floor (-70 dBFS over 24 kHz), and with the window's
+    // calibration the same in dBm.
+    void rigctlTunesAndTheMeasurementsReadTheTrace() {
+        QCOMPARE(runRigctl({QStringLiteral("F"), QStringLiteral("7100000")}), QByteArray());
+        Client client;
+        QVERIFY(client.connectTo(window->port()));
+        // The run goes on inside whichever wait it starts in: the second trace, captured wholly
+        // at the LO, stops it as a click on Stop would.
+        TraceCounter traces;
+        traces.count = 2;
+        traces.atCount = [&] { window->panel->click("btnStop"); };
+        window->logic.context().traces.add(traces);
+        QCOMPARE(client.ask("\\velmora_set_span 24 KHz\n\\velmora_set_run 1\n", 2),
+                 QByteArray("RPRT 0\nRPRT 0\n"));
+        QVERIFY(QTest::qWaitFor([&] { return traces.seen >= 2 && st().RunFlag == 0; }, 10000));
+        window->logic.context().traces.remove(traces);
+
+        const QByteArray power = client.ask("\\velmora_get_channel_power 7108376.5 7111376.5\n");
+        QVERIFY2(std::abs(power.trimmed().toDouble() - kCarrierDbfs) <= 0.2, power.constData());
+        const QList<QByteArray> peak = client.ask("\\velmora_get_peaks 1\n").trimmed().split(' ');
+        QCOMPARE(peak.size(), 2);
+        QVERIFY2(std::abs(peak[0].toDouble() - kCarrierHz) <= 5, peak[0].constData());
+        // The table's ENBW, 2.0064 bins for Blackman-Harris over 1023 intervals with its ends at 0.
+        QCOMPARE(client.ask("\\velmora_get_rbw\n"), QByteArray("94.05\n"));
+        const QByteArray noise = client.ask("\\velmora_get_noise 7104000\n");
+        QVERIFY2(std::abs(noise.trimmed().toDouble() - (-70 - 10 * std::log10(24000.0))) <= 1.5,
+                 noise.constData());
+
+        window->remote.rig().readLevelScaleFrom([] {
+            return velmora::measure::LevelScale{{true, -20}, 10};
+        });
+        QCOMPARE(client.ask("\\velmora_get_unit\n"), QByteArray("dBm\n"));
+        const QByteArray dbm = client.ask("\\velmora_get_channel_power 7108376.5 7111376.5\n");
+        QVERIFY2(std::abs(dbm.trimmed().toDouble() - (kCarrierDbfs - 10)) <= 0.2, dbm.constData());
     }
 
     // While the window sweeps in wideband, Hamlib's client moves the range's centre in hertz and
