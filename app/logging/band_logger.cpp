@@ -49,7 +49,7 @@ int BandLogger::run() {
             }
             rows_.push_back(rowOf(plan_, start, swept_, date, time));
             out_ << formatRow(rows_.back()) << '\n' << std::flush;
-            if (!out_) {
+            if (!out_ || (peaks_ && !peaks_->write(rows_.back()))) {
                 status = 1;
                 break;
             }

@@ -10,6 +10,7 @@
 #include "instrument/instrument.h"
 #include "logging/log_plan.h"
 #include "logging/logging_host.h"
+#include "logging/peak_log.h"
 
 namespace velmora::logging {
 
@@ -37,6 +38,9 @@ class BandLogger : public TraceSink {
     // Shows the current frequency, the passes done and the time left on `progress` (the
     // terminal), several times a second, and when the log ends the passes that were done.
     void showProgressOn(std::ostream& progress) { progress_ = &progress; }
+    // Each row's peak table goes to `peaks` too; a write that fails ends the log as the log's
+    // would. `peaks` must outlive the logger.
+    void writePeaksTo(PeakLog& peaks) { peaks_ = &peaks; }
 
     // Returns the exit status: 0 when done or interrupted, 1 when the window reported a fault
     // (the sound input failing, say) or a row could not be written.
@@ -68,6 +72,7 @@ class BandLogger : public TraceSink {
     std::ostream& out_;
     std::function<bool()> interrupted_;
     std::ostream* progress_ = nullptr;
+    PeakLog* peaks_ = nullptr;
     std::vector<PowerRow> rows_;
     Clock::time_point started_;
     Clock::time_point shown_;

@@ -67,6 +67,14 @@ void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows) {
     }
 }
 
+int closePeaks(std::optional<PeakLogFile>& peaks, int status) {
+    if (peaks && !peaks->close()) {
+        std::cerr << "velmora sweep: cannot write " << peaks->path() << '\n';
+        return kExitFault;
+    }
+    return status;
+}
+
 int finishLog(LogFile& file, const std::ostream& toFile, const std::string& out,
               const std::string& png, const std::vector<PowerRow>& rows, int status) {
     if (out != "-" && (!file.close() || !toFile)) {

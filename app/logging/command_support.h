@@ -1,10 +1,12 @@
 #pragma once
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "logging/log_file.h"
+#include "logging/peak_log.h"
 #include "logging/power_csv.h"
 
 namespace velmora::logging {
@@ -31,6 +33,10 @@ class StopSignals {
 
 // Whether a file can be created at `path`, without creating it; `reason` says why not.
 bool canCreate(const std::string& path, std::string& reason);
+
+// Closes the peak log, when there is one: `status`, or kExitFault (said on standard error) when
+// its file could not be written.
+int closePeaks(std::optional<PeakLogFile>& peaks, int status);
 
 // A picture that draws several passes to a line says so on the error stream.
 void tellPassesPerLine(const char* command, const std::vector<PowerRow>& rows);

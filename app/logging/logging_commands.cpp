@@ -109,6 +109,13 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
 
     if (options.out != "-" && !canCreate(options.out, reason))
         return usageError("cannot write " + options.out + ": " + reason);
+    std::optional<PeakLogFile> peaks;
+    if (options.peaks) {
+        const std::string path = peakLogPath(options.out);
+        if (!canCreate(path, reason))
+            return usageError("cannot write " + path + ": " + reason);
+        peaks.emplace(path, *options.peaks);
+    }
     LogFile file(options.out);
     std::ostream toFile(&file);
     std::ostream& out = options.out == "-" ? std::cout : toFile;
@@ -122,10 +129,12 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
                           [] { return StopSignals::interrupted(); });
         if (::isatty(STDERR_FILENO))
             logger.showProgressOn(std::cerr);
+        if (peaks)
+            logger.writePeaksTo(peaks->log());
         status = logger.run();
         rows = logger.rows();
     }
-    return finishLog(file, toFile, options.out, options.png, rows, status);
+    return finishLog(file, toFile, options.out, options.png, rows, closePeaks(peaks, status));
 }
 
 int heatmapCommand(const std::vector<std::string>& args) {

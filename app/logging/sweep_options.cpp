@@ -57,7 +57,7 @@ std::string sweepUsage() {
            "                      --replay FILE | --audio-device NAME] [--record FILE]\n"
            "                     --range LOW:HIGH [--span NAME] [--quadrature]\n"
            "                     [--interval TIME] [--count N | --duration TIME]\n"
-           "                     [--out FILE|-] [--png FILE]\n"
+           "                     [--out FILE|-] [--png FILE] [--peaks N]\n"
            "       velmora sweep --demo [--scene FILE] | --soapy ARGS | --replay FILE\n"
            "                     --range LOW:HIGH --rbw HZ [--crop FRACTION]\n"
            "                     [--integration TIME | --transforms N] [--no-dc-keepout]\n"
@@ -84,6 +84,9 @@ std::string sweepUsage() {
            "  --duration TIME   stop after this long\n"
            "  --out FILE|-      the log; - (the default) is standard output\n"
            "  --png FILE        when the log ends, a heatmap of it\n"
+           "  --peaks N         the N strongest peaks of each row, to FILE.peaks.csv beside\n"
+           "                    the log (with --out FILE): date, time, the row's edges, rank,\n"
+           "                    frequency and level\n"
            "  --rbw HZ          the resolution bandwidth: the receiver at its own rate,\n"
            "                    hopping over the range, Hann window (instead of --span)\n"
            "  --crop FRACTION   with --rbw, the part of each hop's band cut off (half at\n"
@@ -174,6 +177,15 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
             options.out = value();
         } else if (option == "--png") {
             options.png = value();
+        } else if (option == "--peaks") {
+            const std::string& text = value();
+            int count = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), count);
+            if (error != std::errc() || end != text.data() + text.size() || count < 1 ||
+                count > 1000)
+                throw SweepOptionError("--peaks wants a whole number from 1 to 1000");
+            options.peaks = count;
         } else if (option == "--rbw") {
             const std::optional<double> hz = parseFrequency(value());
             if (!hz || *hz <= 0)
@@ -207,6 +219,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string>& args) {
         throw SweepOptionError("--range LOW:HIGH is needed");
     if (options.count && options.durationSeconds)
         throw SweepOptionError("--count and --duration exclude each other");
+    if (options.peaks && options.out == "-")
+        throw SweepOptionError("--peaks needs --out FILE: the peaks go to a file beside the log");
     if (!options.sceneFile.empty() && !options.demo)
         throw SweepOptionError("--scene needs --demo");
     if (const std::string conflict = receivers::receiverOptionsConflict(options); !conflict.empty())

@@ -23,6 +23,9 @@ struct SweepOptions : receivers::ReceiverOptions {
     std::optional<double> durationSeconds;
     std::string out = "-";  // "-": standard output
     std::string png;
+    // The strongest peaks of each row, written to a file beside the log (peak_log.h); none:
+    // no such file.
+    std::optional<int> peaks;
     // The resolution bandwidth of a sweep at the receiver's own rate, Hz (the receiver's
     // wideband plans); none: the window's sweep at the sound card's rate.
     std::optional<double> rbwHz;

@@ -203,6 +203,13 @@ int widebandSweepCommand(const SweepOptions& options) {
     wideband::WidebandSweep sweep(*device, *plan, kWindow);
     keepWisdom();
 
+    std::optional<PeakLogFile> peaks;
+    if (options.peaks) {
+        const std::string path = peakLogPath(options.out);
+        if (!canCreate(path, reason))
+            return refuse("cannot write " + path + ": " + reason);
+        peaks.emplace(path, *options.peaks);
+    }
     LogFile file(options.out);
     std::ostream toFile(&file);
     std::ostream& out = options.out == "-" ? std::cout : toFile;
@@ -219,6 +226,8 @@ int widebandSweepCommand(const SweepOptions& options) {
             logger.recordTo(*recorder);
         if (::isatty(STDERR_FILENO))
             logger.showProgressOn(std::cerr);
+        if (peaks)
+            logger.writePeaksTo(peaks->log());
         status = logger.run();
         rows = logger.rows();
     }
@@ -226,7 +235,7 @@ int widebandSweepCommand(const SweepOptions& options) {
         std::cerr << "velmora sweep: the recording stopped: " << recorder->error() << '\n';
         status = kExitFault;
     }
-    return finishLog(file, toFile, options.out, options.png, rows, status);
+    return finishLog(file, toFile, options.out, options.png, rows, closePeaks(peaks, status));
 }
 
 }  // namespace velmora::logging

@@ -97,7 +97,7 @@ bool WidebandLogger::pass(int& status) {
             captureOpen_ = false;
             rows_.push_back(hopRow(sweep_.plan(), sweep_.hopIndex(), sweep_.hopLevels(), passTime));
             out_ << formatRow(rows_.back()) << '\n' << std::flush;
-            if (!out_) {
+            if (!out_ || (peaks_ && !peaks_->write(rows_.back()))) {
                 status = 1;
                 return false;
             }

@@ -46,6 +46,8 @@ class WidebandLogger {
     void recordTo(recording::Recorder& recorder) { recorder_ = &recorder; }
     // As BandLogger::showProgressOn.
     void showProgressOn(std::ostream& progress) { progress_ = &progress; }
+    // As BandLogger::writePeaksTo.
+    void writePeaksTo(PeakLog& peaks) { peaks_ = &peaks; }
 
     // Returns the exit status: 0 when done, interrupted or at the end of a replay; 1 when the
     // receiver failed or a row could not be written.
@@ -79,6 +81,7 @@ class WidebandLogger {
     const recording::WidebandReplay* replay_ = nullptr;
     recording::Recorder* recorder_ = nullptr;
     std::ostream* progress_ = nullptr;
+    PeakLog* peaks_ = nullptr;
     std::vector<PowerRow> rows_;
     std::chrono::system_clock::time_point hopTime_;  // when the hop under way began, whole ms
     bool captureOpen_ = false;  // whether the hop under way has its capture segment

@@ -51,6 +51,7 @@ TEST(SweepOptions, TakesEveryOption) {
         parseSweepOptions({"--replay", "a.sigmf-meta", "--record", "b", "--range", "1M:30M"});
     EXPECT_EQ(replay.replay, "a.sigmf-meta");
     EXPECT_EQ(replay.record, "b");
+    EXPECT_EQ(parseSweepOptions({"--range", "1M:30M", "--out", "a.csv", "--peaks", "5"}).peaks, 5);
 }
 
 TEST(SweepOptions, RefusesWhatCannotBeUsed) {
@@ -80,6 +81,9 @@ TEST(SweepOptions, RefusesWhatCannotBeUsed) {
         {{"--range", "1M:30M", "--replay", "a", "--audio-device", "hw:1"}, "chooses the sound"},
         {{"--range", "1M:30M", "--replay", ""}, "--replay needs a file name"},
         {{"--range", "1M:30M", "--record"}, "--record needs a value"},
+        {{"--range", "1M:30M", "--peaks", "3"}, "--peaks needs --out FILE"},
+        {{"--range", "1M:30M", "--out", "a", "--peaks", "0"}, "from 1 to 1000"},
+        {{"--range", "1M:30M", "--out", "a", "--peaks", "2x"}, "from 1 to 1000"},
     };
     for (const auto& [args, expected] : cases) {
         try {
