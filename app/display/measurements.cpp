@@ -173,11 +173,12 @@ void Display::showScale() {
         const double value =
             difference ? caption.displayDb - zeroDb : units_.shown(st.Shown, caption.displayDb);
         const long whole = std::lround(value);
-        std::string text = (difference && whole > 0 ? "+" : "") + std::to_string(whole);
-        // The unit once, at the top, where the calibrated scale is not the design's dB.
-        if (caption.displayDb == 0 && !difference)
-            text += " dBm";
-        panel_.setCaptionOf(caption.label, text);
+        // Calibrated, the unit stands at the top in place of its number, so that the scale
+        // keeps its width; the numbers below it tell the top's.
+        const bool unit = caption.displayDb == 0 && !difference;
+        panel_.setCaptionOf(caption.label,
+                            unit ? std::string("dBm")
+                                 : (difference && whole > 0 ? "+" : "") + std::to_string(whole));
     }
     scaleChanged_ = true;
 }

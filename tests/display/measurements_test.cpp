@@ -64,7 +64,7 @@ TEST_F(Measurements, CalibrationIsKeptPerReceiverAndAddsTheAttenuationBack) {
     EXPECT_EQ(markerA(), "A: 7,004,688 Hz  -20.00 dBm");
     EXPECT_EQ(panel->captionOf("Label19"), "7,004,688 Hz  -20.00 dBm");
     EXPECT_NE(settings.value("calibration.board%20hw%3A1%2C0"), "");
-    EXPECT_EQ(panel->captionOf("Label5").substr(panel->captionOf("Label5").size() - 4), " dBm");
+    EXPECT_EQ(panel->captionOf("Label5"), "dBm");
 
     panel->setText("Text12", "10");
     panel->click("Command22");
