@@ -135,7 +135,10 @@ class CaptureChain {
     void hold(SegmentSlot from, SegmentSlot to);
 
     // trace: the points built so far.
-    void clearTrace() { Disp.fill(0); }
+    void clearTrace() {
+        Disp.fill(0);
+        traceBins.fill(0);
+    }
     std::span<const int16_t, Trace::kPoints> trace() const {
         return std::span<const int16_t, Trace::kPoints>(Disp.data(), Trace::kPoints);
     }

@@ -43,6 +43,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     std::string reason;
     if (!options.png.empty() && !canCreate(options.png, reason))
         return usageError("cannot write " + options.png + ": " + reason);
+    if (options.peaks && !canCreate(peakLogPath(options.out), reason))
+        return usageError("cannot write " + peakLogPath(options.out) + ": " + reason);
     if (options.rbwHz)
         return widebandSweepCommand(options);
 
@@ -110,12 +112,8 @@ int sweepCommand(const std::vector<std::string>& args, const std::string& progra
     if (options.out != "-" && !canCreate(options.out, reason))
         return usageError("cannot write " + options.out + ": " + reason);
     std::optional<PeakLogFile> peaks;
-    if (options.peaks) {
-        const std::string path = peakLogPath(options.out);
-        if (!canCreate(path, reason))
-            return usageError("cannot write " + path + ": " + reason);
-        peaks.emplace(path, *options.peaks);
-    }
+    if (options.peaks)
+        peaks.emplace(peakLogPath(options.out), *options.peaks);
     LogFile file(options.out);
     std::ostream toFile(&file);
     std::ostream& out = options.out == "-" ? std::cout : toFile;

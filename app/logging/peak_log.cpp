@@ -1,11 +1,11 @@
 #include "logging/peak_log.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "core/trace.h"
 #include "measure/peak_table.h"
+#include "numtext/numtext.h"
 
 namespace velmora::logging {
 
@@ -34,12 +34,6 @@ Trace rowTrace(const PowerRow& row) {
     return trace;
 }
 
-std::string peakNumber(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 }  // namespace
 
 bool PeakLog::write(const PowerRow& row) {
@@ -52,9 +46,9 @@ bool PeakLog::write(const PowerRow& row) {
             measure::peakTable(rowTrace(row), {count_, -100, 0});
         int rank = 0;
         for (const measure::Peak& peak : peaks) {
-            out_ << row.date << ',' << row.time << ',' << peakNumber(row.lowHz, 0) << ','
-                 << peakNumber(row.highHz, 0) << ',' << ++rank << ',' << peakNumber(peak.hz, 1)
-                 << ',' << peakNumber(peak.dbfs, 2) << '\n';
+            out_ << row.date << ',' << row.time << ',' << numtext::fixed(row.lowHz, 0) << ','
+                 << numtext::fixed(row.highHz, 0) << ',' << ++rank << ','
+                 << numtext::fixed(peak.hz, 1) << ',' << numtext::fixed(peak.dbfs, 2) << '\n';
         }
     }
     out_.flush();

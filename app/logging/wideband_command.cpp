@@ -204,12 +204,8 @@ int widebandSweepCommand(const SweepOptions& options) {
     keepWisdom();
 
     std::optional<PeakLogFile> peaks;
-    if (options.peaks) {
-        const std::string path = peakLogPath(options.out);
-        if (!canCreate(path, reason))
-            return refuse("cannot write " + path + ": " + reason);
-        peaks.emplace(path, *options.peaks);
-    }
+    if (options.peaks)
+        peaks.emplace(peakLogPath(options.out), *options.peaks);
     LogFile file(options.out);
     std::ostream toFile(&file);
     std::ostream& out = options.out == "-" ? std::cout : toFile;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "measure/noise_density.h"
 #include "measure/peak_table.h"
 #include "measure/trace_spectrum.h"
+#include "numtext/numtext.h"
 #include "remote/rig_control.h"
 #include "remote/rig_request.h"
 
@@ -45,12 +45,6 @@ std::optional<std::vector<double>> measureArguments(std::string_view text, size_
     return numbers;
 }
 
-std::string withDecimals(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 }  // namespace
 
 measure::LevelScale RigControl::levelScale() const {
@@ -81,7 +75,7 @@ RigControl::Answer RigControl::getRbw() {
     return measured([](const Trace& trace) {
         if (!carriesRbw(trace))
             return Answer::failure(RigError::NotAvailable);
-        return Answer::value("RBW", withDecimals(measure::resolutionBandwidthHz(trace), 2));
+        return Answer::value("RBW", numtext::fixed(measure::resolutionBandwidthHz(trace), 2));
     });
 }
 
@@ -97,7 +91,7 @@ RigControl::Answer RigControl::getChannelPower(const Request& request) {
         return Answer::failure(RigError::InvalidArgument);
     return measured([&](const Trace& trace) {
         const measure::ChannelPower power = measure::channelPower(trace, (*args)[0], (*args)[1]);
-        return Answer::value("Channel Power", withDecimals(levelScale().level(power.dbfs), 2));
+        return Answer::value("Channel Power", numtext::fixed(levelScale().level(power.dbfs), 2));
     });
 }
 
@@ -112,10 +106,10 @@ RigControl::Answer RigControl::getObw(const Request& request) {
         const measure::OccupiedBandwidth obw =
             measure::occupiedBandwidth(trace, (*args)[0], (*args)[1], percent);
         return Answer{RigError::Ok,
-                      {{"Occupied Bandwidth", withDecimals(obw.hz, 1)},
-                       {"Low Edge", withDecimals(obw.lowHz, 1)},
-                       {"High Edge", withDecimals(obw.highHz, 1)},
-                       {"Channel Power", withDecimals(levelScale().level(obw.channel.dbfs), 2)}},
+                      {{"Occupied Bandwidth", numtext::fixed(obw.hz, 1)},
+                       {"Low Edge", numtext::fixed(obw.lowHz, 1)},
+                       {"High Edge", numtext::fixed(obw.highHz, 1)},
+                       {"Channel Power", numtext::fixed(levelScale().level(obw.channel.dbfs), 2)}},
                       false};
     });
 }
@@ -129,7 +123,8 @@ RigControl::Answer RigControl::getNoise(const Request& request) {
         if (!carriesRbw(trace))
             return Answer::failure(RigError::NotAvailable);
         const measure::NoiseDensity noise = measure::noiseDensity(trace, (*args)[0]);
-        return Answer::value("Noise Density", withDecimals(levelScale().level(noise.dbfsPerHz), 2));
+        return Answer::value("Noise Density",
+                             numtext::fixed(levelScale().level(noise.dbfsPerHz), 2));
     });
 }
 
@@ -153,7 +148,7 @@ RigControl::Answer RigControl::getPeaks(const Request& request) {
         for (const measure::Peak& peak : measure::peakTable(trace, search)) {
             answer.values.emplace_back(
                 "Peak " + std::to_string(++n),
-                withDecimals(peak.hz, 1) + " " + withDecimals(scale.level(peak.dbfs), 2));
+                numtext::fixed(peak.hz, 1) + " " + numtext::fixed(scale.level(peak.dbfs), 2));
         }
         return answer;
     });

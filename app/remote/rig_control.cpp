@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -41,12 +40,6 @@ std::string captionKey(std::string_view caption) {
             key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return key;
-}
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
 }
 
 double levelDb(StateRecord::Integer level, float dBscale) {
@@ -243,7 +236,7 @@ RigControl::Answer RigControl::getFreq() {
     const std::optional<double> hz = widebandShown() ? wideband_.centreHz() : readLo(panel_);
     if (!hz)
         return Answer::failure(RigError::Rejected);
-    return Answer::value("Frequency", fixed(*hz, 0));
+    return Answer::value("Frequency", numtext::fixed(*hz, 0));
 }
 
 // STRENGTH: the peak of the last trace in whole dB on the analyzer's scale (0 at the top of
@@ -256,7 +249,8 @@ RigControl::Answer RigControl::getLevel(const Request& request) {
     if (request.args != "STRENGTH")
         return Answer::failure(RigError::NotAvailable);
     const auto peak = *std::max_element(ctx_.st.Shown.levels.begin(), ctx_.st.Shown.levels.end());
-    return Answer::value("Level Value", fixed(std::round(levelDb(peak, ctx_.st.dBscale)), 0));
+    return Answer::value("Level Value",
+                         numtext::fixed(std::round(levelDb(peak, ctx_.st.dBscale)), 0));
 }
 
 // What a NET rigctl client reads when it connects: one receive range from 0 to the DDS clock
@@ -267,8 +261,8 @@ RigControl::Answer RigControl::dumpState() {
     state += "1\n";  // protocol version
     state += "2\n";  // the NET rigctl model
     state += "0\n";  // ITU region
-    state += "0.000000 " + fixed(maxFrequency(), 6) + " 0x2 -1 -1 0x1 0x0\n";  // USB, VFOA
-    state += kEnd;                                                             // receive ranges
+    state += "0.000000 " + numtext::fixed(maxFrequency(), 6) + " 0x2 -1 -1 0x1 0x0\n";  // USB, VFOA
+    state += kEnd;                 // receive ranges
     state += kEnd;                 // transmit ranges: none
     state += "0 0\n";              // tuning steps
     state += "0x2 24000\n0 0\n";   // filters: USB 24000 Hz
@@ -342,7 +336,7 @@ RigControl::Answer RigControl::getTrace() {
     for (const auto level : ctx_.st.Shown.levels) {
         if (!levels.empty())
             levels += ' ';
-        levels += fixed(levelDb(level, ctx_.st.dBscale), 2);
+        levels += numtext::fixed(levelDb(level, ctx_.st.dBscale), 2);
     }
     return Answer::value("Trace", levels);
 }

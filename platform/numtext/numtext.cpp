@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -233,6 +234,12 @@ std::string plainSeven(double value) {
 
 std::string plainDouble(double value) {
     return plainForm(value, 15);
+}
+
+std::string fixed(double value, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
 }
 
 std::string decibels(double value) {

@@ -21,6 +21,10 @@ std::string plainSeven(double value);
 // The same for a Double with fifteen significant digits: 180016800 -> "180016800".
 std::string plainDouble(double value);
 
+// `value` with `decimals` digits after the point, as printf's "%.*f": 7009876.54, 1 ->
+// "7009876.5".
+std::string fixed(double value, int decimals);
+
 // "0.00 dB": -50.0015 -> "-50.00 dB".
 std::string decibels(double value);
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/spans.h"
 #include "measure/calibration.h"
 #include "measure/channel_power.h"
 #include "measure/noise_density.h"
@@ -29,6 +30,18 @@ class Measurements : public SimWindow {
         const bool oneShot = !removeImage && span.passesPerTrace == 2;
         passes(traces * (oneShot ? 1 : span.passesPerTrace));
     }
+    // Two traces of `span` in quadrature, the second captured wholly at the LOs it asks for.
+    void showQuadratureTraces(const NarrowSpan& span) {
+        panel->setCheckValue("chkQuadrature", 1);
+        panel->click(span.option);
+        const int first = velmora::spanOfOption(span.option)->firstState;
+        for (int trace = 0; trace < 2; ++trace) {
+            do {
+                passes(1);
+            } while (st().CalState != first);
+        }
+        panel->setCheckValue("chkQuadrature", 0);
+    }
     const velmora::Trace& shown() { return st().Shown; }
 };
 
@@ -40,9 +53,9 @@ struct CarrierCase {
 class CarrierPower : public Measurements, public ::testing::WithParamInterface<CarrierCase> {};
 
 // A carrier of -30 dBFS, alone in its scene, reads -30 dB of channel power in every narrow span
-// and window, with and without image removal: its bins summed over the window's noise
-// bandwidth. The carriers sit in each span's first, second and last segment, off the bin grid,
-// in a channel of +-1500 Hz around them.
+// and window, in phase with and without image removal and in quadrature: its bins summed over
+// the window's noise bandwidth. The carriers sit in each span's first, second and last segment, off
+// the bin grid, in a channel of +-1500 Hz around them.
 TEST_P(CarrierPower, ReadsItsLevel) {
     const CarrierCase& c = GetParam();
     sim::Scene scene;
@@ -60,6 +73,11 @@ TEST_P(CarrierPower, ReadsItsLevel) {
             EXPECT_NEAR(velmora::measure::channelPower(shown(), hz - 1500, hz + 1500).dbfs, -30,
                         0.2);
         }
+        SCOPED_TRACE(::testing::Message()
+                     << c.span.option << ", " << window << ", " << c.offsetHz << " Hz, quadrature");
+        showQuadratureTraces(c.span);
+        const double hz = kMeasureLo + c.offsetHz;
+        EXPECT_NEAR(velmora::measure::channelPower(shown(), hz - 1500, hz + 1500).dbfs, -30, 0.2);
     }
 }
 
