@@ -111,6 +111,18 @@ inline constexpr const char frameRefSpectrum[] = "frameRefSpectrum";
 inline constexpr const char frameScanForPeak[] = "frameScanForPeak";
 inline constexpr const char frameTrace[] = "frameTrace";
 inline constexpr const char lblMarkers[] = "lblMarkers";
+// The trace's resolution bandwidth, between the Start and End readouts, and the measurements'
+// line under the markers: channel power, occupied bandwidth, live minus reference.
+inline constexpr const char lblTraceRbw[] = "lblTraceRbw";
+inline constexpr const char lblMeasure[] = "lblMeasure";
+// The measurements of the Misc menu.
+inline constexpr const char menuCalibrate[] = "menuCalibrate";
+inline constexpr const char menuClearCalibration[] = "menuClearCalibration";
+inline constexpr const char menuNoiseMarker[] = "menuNoiseMarker";
+inline constexpr const char menuChannelPower[] = "menuChannelPower";
+inline constexpr const char menuOccupiedPercent[] = "menuOccupiedPercent";
+inline constexpr const char menuTraceMath[] = "menuTraceMath";
+inline constexpr const char menuPeakTable[] = "menuPeakTable";
 inline constexpr const char menuAbout[] = "menuAbout";
 inline constexpr const char menuBlackHarris[] = "menuBlackHarris";
 inline constexpr const char menuBlackman[] = "menuBlackman";
@@ -247,5 +259,20 @@ inline constexpr const char cmdRun[] = "cmdRun";
 inline constexpr const char cmdStop[] = "cmdStop";
 inline constexpr const char cmdClose[] = "cmdClose";
 }  // namespace wideband
+
+// The peak table dialog.
+namespace peakTable {
+inline constexpr const char PeakTable[] = "PeakTable";
+inline constexpr const char lblCount[] = "lblCount";
+inline constexpr const char txtCount[] = "txtCount";
+inline constexpr const char lblThreshold[] = "lblThreshold";
+inline constexpr const char txtThreshold[] = "txtThreshold";
+inline constexpr const char lblSeparation[] = "lblSeparation";
+inline constexpr const char txtSeparation[] = "txtSeparation";
+inline constexpr const char lblPeaks[] = "lblPeaks";
+inline constexpr const char cmdCopy[] = "cmdCopy";
+inline constexpr const char cmdSave[] = "cmdSave";
+inline constexpr const char cmdClose[] = "cmdClose";
+}  // namespace peakTable
 
 }  // namespace velmora::names

@@ -35,6 +35,16 @@ void addMenus(PanelBuilder& window) {
     // The sound card the board's I/Q arrives on (bound by the view, which asks for it).
     misc.menuItem(names::menuSoundInput, "Sound Input...");
     misc.menuItem(names::menuWideband, "Wideband...");
+    // Measurements: levels in dBm once the receiver is calibrated (beside the receiver's own
+    // items, since a calibration belongs to the receiver), the noise marker, channel power and
+    // occupied bandwidth between the markers, live minus reference, the peak table.
+    misc.menuItem(names::menuCalibrate, "Calibrate...");
+    misc.menuItem(names::menuClearCalibration, "Clear Calibration");
+    misc.menuItem(names::menuNoiseMarker, "Noise Marker");
+    misc.menuItem(names::menuChannelPower, "Channel Power A-B");
+    misc.menuItem(names::menuOccupiedPercent, "Occupied Bandwidth %...");
+    misc.menuItem(names::menuTraceMath, "Live - Reference");
+    misc.menuItem(names::menuPeakTable, "Peak Table...");
 
     PanelBuilder help = window.menu(names::menuHelpMain, "Help");
     help.menuItem(names::menuHelp, "Help");
@@ -176,6 +186,10 @@ void addLabels(PanelBuilder& window) {
     window.label(names::SweepProgress);
     // The markers and their difference.
     window.label(names::lblMarkers);
+    // Shown only while a measurement is chosen or the receiver is calibrated (the RBW), or while
+    // channel power or live minus reference is chosen (the measurements' line).
+    window.label(names::lblTraceRbw).visible = false;
+    window.label(names::lblMeasure).visible = false;
 
     // The dB scale beside the chart, top to bottom.
     window.label(names::Label5, "0 ");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/trace.h"
@@ -51,6 +52,14 @@ struct StateRecord {
     Single Mem1 = 0, Mem2 = 0, Mem3 = 0, Mem4 = 0;
     // -1 while a scan waits for Next: written by start-up, Stop and the scan.
     Integer ScanNext = 0;
+
+    // The attenuation in dB the attenuator was last set to: written by Set Attn; read by the
+    // calibrated readouts, which add it back.
+    Integer attenuationDb = 0;
+    // The receiver's calibration, dBm = dBFS + dBmOffset + attenuationDb; nullopt while the
+    // receiver is not calibrated. Written by the calibration menu; read by the readouts, the
+    // dB scale and the spectrum files.
+    std::optional<Double> dBmOffset;
 
     // The trace the chart shows: written by the display when the chart takes a trace; read by
     // the cursor readout, the markers, the reference, the spectrum files and the remote

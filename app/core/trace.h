@@ -84,6 +84,12 @@ struct Trace {
     // How the levels were made; the bins a narrow span's points were reduced from, in the dB
     // of its levels (nullptr for other traces): measurements read them, the chart does not.
     TraceProcessing processing;
+    // The attenuator's setting in dB while the trace was made, which a calibrated level adds
+    // back: stamped by the chart's sink as the trace arrives.
+    int attenuationDb = 0;
+    // A trace read from a file that was saved calibrated: the dB that make a level's dB (on the
+    // display's scale) dBm, as the file says; its readouts say dBm by it, whatever the receiver.
+    std::optional<double> fileDbmOffsetDb;
     std::shared_ptr<const TraceBins> narrowBins;
 };
 

@@ -41,6 +41,18 @@ class WindowHost {
     virtual void endProgram() = 0;
     // Replaces the clipboard's contents with a picture; false when the clipboard can't be had.
     virtual bool setClipboardImage(const raster::Bitmap& image) = 0;
+    // Replaces the clipboard's contents with a text; false when the clipboard can't be had.
+    virtual bool setClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
+    // Asks for a value in a small dialog that shows `prompt` and offers `current`: the text
+    // entered, or nullopt when the user cancels. A host without windows cancels.
+    virtual std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                               std::string_view current) {
+        (void)title, (void)prompt, (void)current;
+        return std::nullopt;
+    }
     // A hosted control's About box: title, one line of text and a button.
     virtual void aboutBox(std::string_view title, std::string_view line,
                           std::string_view button) = 0;

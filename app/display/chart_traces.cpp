@@ -18,6 +18,8 @@ void Display::traceMade(const Trace& trace) {
     if (trace.kind == TraceKind::SweepEnd)
         return;
     st.Shown = trace;
+    if (trace.kind != TraceKind::Loaded)
+        st.Shown.attenuationDb = st.attenuationDb;
     if (trace.kind == TraceKind::Loaded) {
         restartHolds();
         return;
@@ -32,6 +34,11 @@ void Display::redrawUnlessRunning() {
 
 void Display::showOnChart() {
     traceArrived();
+    // The normalised view: live minus the reference alone, 0 dB across the middle.
+    if (const std::optional<Trace> difference = differenceShown()) {
+        writeChart(0, std::nullopt, SafeArray::ofI2(difference->levels.data(), 512));
+        return;
+    }
     if (holdsShown()) {
         showWithHolds();
         return;
@@ -81,6 +88,7 @@ void Display::chartResized(int width, int height) {
 // The reference is the trace shown last; it shows with the next trace while Display is on.
 void Display::Command26_Click() {
     reference_ = st.Shown.levels;
+    referenceTrace_ = st.Shown;
 }
 
 // During a Run the box only changes what the next trace sends; otherwise the chart shows the

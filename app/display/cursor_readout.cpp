@@ -47,13 +47,17 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
         x = chart.get(dispid::chart::Xmax).toI4() - 1;
     // The trace has 512 points; a chart of another width reads the point under the column.
     x = pointOfColumn(x, chart.get(dispid::chart::Xmax).toI4(), Trace::kPoints);
+    showCursorAt(x);
+}
 
+void Display::showCursorAt(int32_t x) {
     // A wideband trace reads its highest bin under the cursor, at full resolution.
     if (const TraceBins* bins = st.Shown.bins.get()) {
         cursorColumn_ = x;
         const size_t bin = bins->highestBinOf(x, Trace::kPoints);
         panel_.setCaptionOf(names::Label18, numtext::grouped(std::round(bins->centreOf(bin))) +
-                                                " Hz " + " " + numtext::decibels(bins->dBfs[bin]));
+                                                " Hz " + " " +
+                                                units_.text(units_.shownDbfs(bins->dBfs[bin])));
         return;
     }
     const std::optional<double> offsetHz = columnOffsetHz(selectedSpan(), x);
@@ -63,7 +67,8 @@ void Display::Corvane1_CrossHair(int32_t Offset) {
     const double f = readStartLabel(panel_) + *offsetHz;
     const float L =
         static_cast<float>(st.Shown.levels[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
-    panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " + numtext::decibels(L));
+    panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " +
+                                            units_.text(units_.shown(st.Shown, L)));
 }
 
 }  // namespace velmora

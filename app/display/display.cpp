@@ -5,7 +5,8 @@
 
 namespace velmora {
 
-Display::Display(WindowContext& context) : ctx_(context), st(context.st), panel_(context.panel) {}
+Display::Display(WindowContext& context)
+    : ctx_(context), st(context.st), panel_(context.panel), units_(context.st) {}
 
 void Display::bind(Bindings& b) {
     b.event(names::Corvane1, dispid::chart::CrossHair, "CrossHair",
@@ -35,6 +36,10 @@ void Display::bind(Bindings& b) {
     b.click(names::cmdMarkerB, [this] { cmdMarkerB_Click(); });
     b.click(names::cmdMarkerPeak, [this] { cmdMarkerPeak_Click(); });
     b.click(names::cmdMarkerNext, [this] { cmdMarkerNext_Click(); });
+    b.click(names::menuNoiseMarker, [this] { menuNoiseMarker_Click(); });
+    b.click(names::menuChannelPower, [this] { menuChannelPower_Click(); });
+    b.click(names::menuOccupiedPercent, [this] { menuOccupiedPercent_Click(); });
+    b.click(names::menuTraceMath, [this] { menuTraceMath_Click(); });
 }
 
 }  // namespace velmora

@@ -9,7 +9,9 @@
 #include "automation/variant.h"
 #include "core/trace.h"
 #include "core/window_context.h"
+#include "display/level_units.h"
 #include "display/trace_holds.h"
+#include "measure/channel_power.h"
 
 namespace velmora {
 
@@ -84,12 +86,32 @@ class Display : public TraceSink {
     // Marker A or B on the shown trace's highest point.
     void markerAtPeak(char marker);
 
-    // The markers on the chart: the trace column and the marker's letter.
+    // The markers on the chart: the trace column and the marker's letter; the occupied
+    // bandwidth's edges as '[' and ']'.
     struct ChartMark {
         int column;
         char label;
     };
     std::vector<ChartMark> chartMarks() const;
+
+    // The measurements of the Misc menu: the noise marker (the markers read the noise density
+    // at their frequency), channel power and occupied bandwidth between A and B, the share of
+    // the power the occupied bandwidth holds (asked for), live minus the reference on the
+    // chart.
+    void menuNoiseMarker_Click();
+    void menuChannelPower_Click();
+    void menuOccupiedPercent_Click();
+    void menuTraceMath_Click();
+    // The calibration changed (or the attenuation): the readouts and the scale say it.
+    void calibrationChanged();
+
+    const LevelUnits& units() const { return units_; }
+    // The markers' frequencies, nullopt where a marker is not placed.
+    std::optional<double> markerHz(char marker) const;
+    // The occupied bandwidth of `percent` between markers A and B; std::invalid_argument
+    // without both markers or when the trace cannot be measured.
+    measure::OccupiedBandwidth occupiedBetweenMarkers(double percent) const;
+    double occupiedPercent() const { return occupiedPercent_; }
 
   private:
     // The shown trace to the chart, with the reference, the holds and the markers as they are
@@ -127,6 +149,17 @@ class Display : public TraceSink {
     void placeMarker(std::optional<double>& marker, std::optional<int> column);
     std::string markerText(const std::optional<double>& marker) const;
     void showMarkers();
+    // The cursor readout of trace point x.
+    void showCursorAt(int32_t x);
+    // The measurements' line and the dB scale's captions, for the trace shown.
+    void showMeasurements();
+    void showScale();
+    // The level of marker `hz` as the readouts show it: its level, or with the noise marker its
+    // noise density (nullopt for a trace without a resolution bandwidth); and as its text.
+    std::optional<double> markerShownLevel(double hz) const;
+    std::string markerLevelText(double hz) const;
+    // Live minus the reference while asked for and the reference was taken on the same points.
+    std::optional<Trace> differenceShown() const;
     void setWaterfall(automation::DispId id, int16_t value);
     void showMessage();
     void savePicture(WindowPicture picture, std::string_view title);
@@ -147,6 +180,18 @@ class Display : public TraceSink {
     std::optional<int32_t> cursorColumn_;
     std::optional<double> markerA_;
     std::optional<double> markerB_;
+
+    LevelUnits units_;
+    // The reference as a trace, for live minus reference.
+    std::optional<Trace> referenceTrace_;
+    bool noiseMarker_ = false;
+    bool channelPower_ = false;
+    bool traceMath_ = false;
+    double occupiedPercent_ = measure::kOccupiedPercent;
+    // The occupied bandwidth of the trace shown, while channel power is on.
+    std::optional<measure::OccupiedBandwidth> occupied_;
+    // Whether the scale's captions are not the design's (calibrated, or live minus reference).
+    bool scaleChanged_ = false;
 };
 
 }  // namespace velmora

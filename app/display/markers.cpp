@@ -27,11 +27,14 @@ std::vector<int> peaksOf(const std::array<int16_t, kPoints>& trace) {
     return peaks;
 }
 
-// As the cursor readout writes them; a difference of 0 Hz reads "0", not the empty text that
-// the grouped form makes of 0.
+// As the cursor readout writes them; 0 Hz reads "0", not the empty text that the grouped form
+// makes of 0.
+std::string hertzOf(double hz) {
+    return (std::lround(hz) == 0 ? "0" : numtext::grouped(hz)) + " Hz ";
+}
+
 std::string hertzAndDecibels(double hz, double dB) {
-    const std::string hertz = std::lround(hz) == 0 ? "0" : numtext::grouped(hz);
-    return hertz + " Hz " + " " + numtext::decibels(static_cast<float>(dB));
+    return hertzOf(hz) + " " + numtext::decibels(static_cast<float>(dB));
 }
 
 }  // namespace
@@ -138,10 +141,9 @@ std::optional<double> Display::markerLevelDb(double marker) const {
 }
 
 std::string Display::markerText(const std::optional<double>& marker) const {
-    const std::optional<double> dB = marker ? markerLevelDb(*marker) : std::nullopt;
-    if (!dB)
+    if (!marker || !markerLevelDb(*marker))
         return "- - -";
-    return hertzAndDecibels(*marker, *dB);
+    return hertzOf(*marker) + " " + markerLevelText(*marker);
 }
 
 // Markers whose frequency has left the span go; the readout shows both and B - A.
@@ -151,10 +153,12 @@ void Display::showMarkers() {
             marker->reset();
     }
     std::string text = "A: " + markerText(markerA_) + "    B: " + markerText(markerB_);
-    if (markerA_ && markerB_) {
+    const std::optional<double> a = markerA_ ? markerShownLevel(*markerA_) : std::nullopt;
+    const std::optional<double> b = markerB_ ? markerShownLevel(*markerB_) : std::nullopt;
+    if (a && b) {
         const double hz = *markerB_ - *markerA_;
-        const double dB = *markerLevelDb(*markerB_) - *markerLevelDb(*markerA_);
-        text += "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), dB);
+        text +=
+            "    B-A: " + std::string(hz < 0 ? "-" : "") + hertzAndDecibels(std::abs(hz), *b - *a);
     }
     panel_.setCaptionOf(names::lblMarkers, text);
 }
@@ -164,6 +168,13 @@ std::vector<Display::ChartMark> Display::chartMarks() const {
     for (const auto& [marker, label] : {std::pair{&markerA_, 'A'}, std::pair{&markerB_, 'B'}}) {
         if (const std::optional<int> column = *marker ? columnOf(**marker) : std::nullopt)
             marks.push_back({*column, label});
+    }
+    if (occupied_) {
+        for (const auto& [hz, label] :
+             {std::pair{occupied_->lowHz, '['}, std::pair{occupied_->highHz, ']'}}) {
+            if (const std::optional<int> column = columnOf(hz))
+                marks.push_back({*column, label});
+        }
     }
     return marks;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "core/panel_model.h"
 #include "core/state_record.h"
 #include "core/trace.h"
 
 namespace velmora {
+
+// The peak readout's text of the trace shown, which has a peak.
+std::string peakReadoutText(const StateRecord& st);
 
 // The peak readout under the chart: the frequency and level of a trace's peak.
 class PeakReadout : public TraceSink {

@@ -77,6 +77,8 @@ void Display::traceArrived() {
     }
     if (markerA_ || markerB_)
         showMarkers();
+    if (units_.calibrated() || noiseMarker_ || channelPower_ || traceMath_ || scaleChanged_)
+        showMeasurements();
 }
 
 void Display::showWithHolds() {

@@ -49,6 +49,20 @@ std::optional<float> singleOf(std::string_view item) {
     return single;
 }
 
+constexpr std::string_view kRbwNote = "\"RBW(Hz)\"";
+constexpr std::string_view kDbmNote = "\"dBm(Rs+)\"";
+
+// A note's value: a finite number after its name, or nullopt.
+std::optional<double> noteOf(std::string_view line, std::string_view name) {
+    const std::vector<std::string_view> items = split(line, ',');
+    if (items.size() != 2 || items[0] != name)
+        return std::nullopt;
+    const std::optional<double> value = numtext::parseNumber(items[1]);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
 std::string missing(int line) {
     return "line " + std::to_string(line) + " is missing";
 }
@@ -79,7 +93,8 @@ std::string widebandCsv(const TraceBins& bins) {
 }
 
 std::string spectrumCsv(const SpanInfo& span, double startHz,
-                        const StateRecord::IntegerArray<511>& Disp, float dBscale) {
+                        const StateRecord::IntegerArray<511>& Disp, float dBscale,
+                        const SpectrumNotes& notes) {
     std::string out = "\"Zplots GeneratedData\"\r\n\"Freq(MHz)\",\"Rs\",\"Xs\"," +
                       std::to_string(span.csvCode) + "\r\n";
     for (int n = 1; n <= kRows; ++n) {
@@ -90,6 +105,10 @@ std::string spectrumCsv(const SpanInfo& span, double startHz,
         out += numtext::plainSeven(hz * 0.000001) + "," +
                numtext::plainSingle(levelOf(Disp[n - 1], dBscale)) + ",0\r\n";
     }
+    if (notes.rbwHz)
+        out += std::string(kRbwNote) + "," + numtext::plainSeven(*notes.rbwHz) + "\r\n";
+    if (notes.dBmOffsetDb)
+        out += std::string(kDbmNote) + "," + numtext::plainSeven(*notes.dBmOffsetDb) + "\r\n";
     return out;
 }
 
@@ -129,6 +148,12 @@ std::variant<SpectrumFile, SpectrumFault> readSpectrumCsv(std::string_view text)
                                  "line " + std::to_string(lineNumber) + " is not three numbers"};
         file.LoCalc[n] = *frequency;
         file.FileLevel[n] = *level;
+    }
+    for (size_t line = kFirstRowLine - 1 + kRows; line < lines.size(); ++line) {
+        if (auto rbw = noteOf(lines[line], kRbwNote); rbw && *rbw > 0)
+            file.notes.rbwHz = rbw;
+        if (auto offset = noteOf(lines[line], kDbmNote))
+            file.notes.dBmOffsetDb = offset;
     }
     return file;
 }

@@ -9,6 +9,7 @@
 #include "files/file_io.h"
 #include "files/files.h"
 #include "files/spectrum_csv.h"
+#include "measure/trace_spectrum.h"
 #include "numtext/numtext.h"
 #include "oscillator/oscillator.h"
 
@@ -34,6 +35,39 @@ std::optional<std::string> chooseFile(WindowHost& host, Dialog dialog) {
             kWindowTitle, MessageIcon::None);
         return std::nullopt;
     }
+}
+
+// The resolution bandwidth of the trace shown, where it is known, and once the receiver is
+// calibrated the dB that turn its levels into dBm; only while the window shows the RBW (the
+// receiver is calibrated or a measurement chosen), so that a file is otherwise as it always is.
+files::SpectrumNotes notesOf(const StateRecord& st, const PanelModel& panel) {
+    files::SpectrumNotes notes;
+    if (!panel.control(names::lblTraceRbw).visible)
+        return notes;
+    try {
+        notes.rbwHz = measure::resolutionBandwidthHz(st.Shown);
+    } catch (const std::invalid_argument&) {
+        notes.rbwHz.reset();
+    }
+    if (st.Shown.fileDbmOffsetDb)
+        notes.dBmOffsetDb = st.Shown.fileDbmOffsetDb;
+    else if (st.dBmOffset)
+        notes.dBmOffsetDb =
+            *st.dBmOffset + st.Shown.attenuationDb - st.Shown.processing.fullScaleDb;
+    return notes;
+}
+
+// A trace read from a file is the file's levels alone, on the display's scale: none of the bins
+// of the trace shown before; its resolution bandwidth where the file gives it.
+TraceProcessing processingOf(const files::SpectrumFile& file, const TraceProcessing& shown) {
+    TraceProcessing processing;
+    processing.fullScaleDb = shown.fullScaleDb;
+    processing.levelsPerDb = shown.levelsPerDb;
+    if (file.notes.rbwHz) {
+        processing.rbwHz = *file.notes.rbwHz;
+        processing.enbwBins = *file.notes.rbwHz / file.span->csvStepHz;
+    }
+    return processing;
 }
 
 }  // namespace
@@ -68,7 +102,8 @@ void Files::SaveFile1(const std::string& path) {
     }
     if (!span)
         throw std::logic_error("no span is selected");
-    const std::string content = files::spectrumCsv(*span, startHz, st.Shown.levels, st.dBscale);
+    const std::string content =
+        files::spectrumCsv(*span, startHz, st.Shown.levels, st.dBscale, notesOf(st, panel_));
     if (auto error = files::writeFileReplacing(path, content))
         warn("Cannot save " + path + ": " + *error + ".");
 }
@@ -104,6 +139,10 @@ void Files::LoadFile1(const std::string& path) {
     loaded.span = file.span;
     loaded.hasPeak = false;
     loaded.waterfallLines = 0;
+    loaded.bins.reset();
+    loaded.narrowBins.reset();
+    loaded.processing = processingOf(file, st.Shown.processing);
+    loaded.fileDbmOffsetDb = file.notes.dBmOffsetDb;
     panel_.setCaptionOf(names::Label19, "- - - ");
     panel_.setCaptionOf(names::Label18, "- - - ");
     // Stopped first, so that the reference-display handler, which draws only when no Run loop

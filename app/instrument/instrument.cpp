@@ -33,13 +33,15 @@ Instrument::Instrument(WindowHost& host, InstrumentSetup setup)
       scan_(context_, oscillator_, acquisition_),
       files_(context_, acquisition_, oscillator_, setup.programFolder),
       recording_(context_, acquisition_, oscillator_),
-      wideband_(context_, acquisition_, std::move(setup.wideband)) {
+      wideband_(context_, acquisition_, std::move(setup.wideband)),
+      peakTable_(context_, display_.units()) {
     // The way of a trace: the chart (with holds and markers, which keeps it as the shown trace
     // that the readouts, the spectrum files and the remote commands read), the waterfall, the
-    // peak readout; the band logger adds itself while it logs.
+    // peak readout, the peak table; the band logger adds itself while it logs.
     context_.traces.add(display_);
     context_.traces.add(waterfall_);
     context_.traces.add(peakReadout_);
+    context_.traces.add(peakTable_);
 
     Bindings bindings(*panel_, context_.handlers, context_.states, context_.events);
     acquisition_.bind(bindings);
@@ -50,6 +52,7 @@ Instrument::Instrument(WindowHost& host, InstrumentSetup setup)
     recording_.bind(bindings);
     display_.bind(bindings);
     wideband_.bind(bindings);
+    peakTable_.bind(bindings);
     if (loaded_)
         loaded_->connectEvents(&context_.events);
     if (setup.startUp)

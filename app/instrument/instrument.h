@@ -16,6 +16,7 @@
 #include "files/iq_recording.h"
 #include "oscillator/oscillator.h"
 #include "oscillator/scan.h"
+#include "peaks/peak_table_dialog.h"
 #include "sweep/sweep.h"
 #include "widebandmode/wideband_mode.h"
 
@@ -67,6 +68,7 @@ class Instrument {
     IqRecording& recording() { return recording_; }
     Display& display() { return display_; }
     WidebandMode& wideband() { return wideband_; }
+    PeakTableDialog& peakTable() { return peakTable_; }
 
   private:
     std::unique_ptr<PanelModel> panel_;
@@ -82,6 +84,7 @@ class Instrument {
     Files files_;
     IqRecording recording_;
     WidebandMode wideband_;
+    PeakTableDialog peakTable_;
 };
 
 }  // namespace velmora

@@ -39,6 +39,8 @@ void Oscillator::Command22_Click() {
     os.AttnLe = 1;
     port1();
     os.AttnLe = 0;
+    st.attenuationDb =
+        static_cast<StateRecord::Integer>(attenuationSetting(panel_.text(names::Text12)));
 }
 
 }  // namespace velmora

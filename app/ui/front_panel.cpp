@@ -84,6 +84,10 @@ QLayout* readouts(const Placer& w) {
     frequencies->addStretch(1);
     frequencies->addWidget(w("SweepProgress"));
     frequencies->addStretch(1);
+    QLabel* rbw = w.label("lblTraceRbw");
+    rbw->setProperty("readout", true);
+    frequencies->addWidget(rbw);
+    frequencies->addStretch(1);
     readout(frequencies, "Label6", "Label7", 12);
     rows->addLayout(frequencies);
     auto* levels = new QHBoxLayout;
@@ -91,9 +95,14 @@ QLayout* readouts(const Placer& w) {
     levels->addStretch(1);
     readout(levels, "Label4", "Label18", 24);
     rows->addLayout(levels);
-    QLabel* markers = w.label("lblMarkers");
-    markers->setProperty("readout", true);
-    rows->addWidget(markers);
+    // Long marker and measurement lines wrap under the chart rather than widen its column.
+    for (const char* line : {"lblMarkers", "lblMeasure"}) {
+        QLabel* label = w.label(line);
+        label->setProperty("readout", true);
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        rows->addWidget(label);
+    }
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "automation/loader.h"
+#include "calibration/calibration_menu.h"
 #include "core/control_names.h"
 #include "core/main_panel.h"
 #include "core/program_folders.h"
@@ -19,6 +20,7 @@
 #include "instrument/instrument.h"
 #include "logging/logging_commands.h"
 #include "logging/sweep_options.h"
+#include "readings/measurement_lines.h"
 #include "receivers/available_receivers.h"
 #include "receivers/receiver_choice.h"
 #include "receivers/receiver_setting.h"
@@ -195,6 +197,28 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
                             })
                           : SoundInputChoice::Chooser(chooseInDialog),
                       onSoundCard);
+    // A calibration belongs to the receiver: the board with the sound card it is read through,
+    // an SDR by its arguments (its gain follows the attenuator, which the levels add back).
+    const receivers::ReceiverKind receiverKind = receiver->kind();
+    CalibrationMenu calibration(
+        logic.context(), logic.display(), settings,
+        [&soundCard, receiverKind, sdr = opened.options.soapy]() -> std::optional<std::string> {
+            switch (receiverKind) {
+                case receivers::ReceiverKind::Board:
+                    return "board " + soundCard->device();
+                case receivers::ReceiverKind::Simulated:
+                    return "simulated";
+                case receivers::ReceiverKind::Sdr:
+                    return "sdr " + sdr;
+                case receivers::ReceiverKind::Replay:
+                    break;
+            }
+            return std::nullopt;
+        });
+    const MeasurementLines measurements(logic.st(), logic.display(), logic.peakTable());
+    session.setMeasurer([&measurements](const std::string& name, const std::string& argument) {
+        return measurements.text(name, argument);
+    });
     if (runsDemoScript && onSoundCard) {
         if (const std::optional<std::string> missing = missingReceiver(*soundCard)) {
             std::cerr << "velmora: " << *missing
@@ -255,6 +279,7 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
                                view.perform(control, action);
                            });
     });
+    remote.rig().readLevelScaleFrom([&logic] { return logic.display().units().scale(); });
     if (!options.remote.empty()) {
         const RemoteAddress where = *parseRemoteAddress(QString::fromStdString(options.remote));
         if (!remote.start(where)) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 #include "core/panel_model.h"
 #include "ui/dds_clock_dialog.h"
+#include "ui/peak_table_view.h"
 #include "ui/wideband_dialog.h"
 #include "ui/window_pictures.h"
 
@@ -83,9 +85,9 @@ void QtHost::showDialog(PanelModel& dialog) {
     std::erase_if(dialogs_, [](const auto& entry) { return entry.second.isNull(); });
     QWidget* view = dialogWindow(dialog);
     if (view == nullptr) {
-        const bool dds = dialog.windowName() == "DDSclock";
-        if (!dds && dialog.windowName() != "Wideband")
-            throw std::invalid_argument("no window shows the dialog " + dialog.windowName());
+        const std::string& name = dialog.windowName();
+        if (name != "DDSclock" && name != "Wideband" && name != "PeakTable")
+            throw std::invalid_argument("no window shows the dialog " + name);
         // A click that escapes its handler is shown as the main window shows one.
         auto click = [this, &dialog](std::string_view name) {
             try {
@@ -95,9 +97,13 @@ void QtHost::showDialog(PanelModel& dialog) {
                            MessageIcon::Critical);
             }
         };
-        PanelDialog* made =
-            dds ? static_cast<PanelDialog*>(new DdsClockDialog(dialog, click, window_))
-                : new WidebandDialog(dialog, click, window_);
+        PanelDialog* made = nullptr;
+        if (name == "DDSclock")
+            made = new DdsClockDialog(dialog, click, window_);
+        else if (name == "Wideband")
+            made = new WidebandDialog(dialog, click, window_);
+        else
+            made = new PeakTableView(dialog, click, window_);
         dialogs_.emplace_back(&dialog, made);
         view = made;
     }
@@ -180,6 +186,26 @@ bool QtHost::setClipboardImage(const raster::Bitmap& image) {
         return false;
     clipboard->setImage(imageOf(image).copy());
     return true;
+}
+
+bool QtHost::setClipboardText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr)
+        return false;
+    clipboard->setText(QString::fromStdString(text));
+    return true;
+}
+
+std::optional<std::string> QtHost::askText(std::string_view title, std::string_view prompt,
+                                           std::string_view current) {
+    if (!interactive_)
+        return std::nullopt;
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(window_, qs(title), qs(prompt), QLineEdit::Normal, qs(current), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text.toStdString();
 }
 
 void QtHost::savePicture(WindowPicture picture, const std::string& path) {

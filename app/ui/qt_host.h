@@ -56,6 +56,9 @@ class QtHost : public WindowHost {
                                               std::string_view filter) override;
     void endProgram() override;
     bool setClipboardImage(const raster::Bitmap& image) override;
+    bool setClipboardText(const std::string& text) override;
+    std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                       std::string_view current) override;
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
     // Pictures of the window given by setWindow.
     void savePicture(WindowPicture picture, const std::string& path) override;

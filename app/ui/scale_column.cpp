@@ -43,6 +43,14 @@ void ScaleColumn::setDisplayHeight(int lastRow, int displayHeight) {
     place();
 }
 
+bool ScaleColumn::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
 void ScaleColumn::resizeEvent(QResizeEvent*) {
     place();
 }

@@ -26,6 +26,9 @@ class ScaleColumn : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A label's new caption asks its parent, which has no layout, for room: the column takes
+    // the width of its widest label.
+    bool event(QEvent* event) override;
 
   private:
     void place();

@@ -194,7 +194,8 @@ void expectInventory(const PanelModel& panel, const std::vector<Expected>& expec
 void expectWellFormed(const PanelModel& panel) {
     for (const auto& c : panel.controls()) {
         SCOPED_TRACE(panel.windowName() + "." + c->name);
-        EXPECT_TRUE(c->visible);
+        // Only the measurements' lines wait hidden until a measurement is chosen.
+        EXPECT_EQ(c->visible, c->name != "lblTraceRbw" && c->name != "lblMeasure");
         if (!c->container.empty()) {
             ASSERT_TRUE(panel.has(c->container));
             const ControlKind holder = panel.control(c->container).kind;

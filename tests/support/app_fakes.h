@@ -111,6 +111,14 @@ class FakeHost : public velmora::WindowHost {
         clipboard = image;
         return true;
     }
+    bool setClipboardText(const std::string& text) override {
+        clipboardText = text;
+        return true;
+    }
+    std::optional<std::string> askText(std::string_view, std::string_view,
+                                       std::string_view) override {
+        return nextAnswer;
+    }
     void aboutBox(std::string_view title, std::string_view line, std::string_view) override {
         messages.push_back({std::string(line), std::string(title), velmora::MessageIcon::None});
     }
@@ -143,6 +151,8 @@ class FakeHost : public velmora::WindowHost {
     std::optional<std::string> nextFile;
     bool ended = false;
     std::optional<raster::Bitmap> clipboard;
+    std::string clipboardText;
+    std::optional<std::string> nextAnswer;  // what a dialog asking for a value returns
     std::vector<std::pair<velmora::WindowPicture, std::string>> pictures;
     std::string pictureError;  // set: saving a picture fails with it
     // The dialog on screen, and how often one was shown.

@@ -120,7 +120,8 @@ class MainWindowViewTest : public QObject {
                 continue;
             }
             QWidget* widget = w.view.widgets().widget(c->name);
-            QVERIFY2(widget->isVisible(), qPrintable(name));
+            // The measurements' lines are designed hidden until a measurement is chosen.
+            QVERIFY2(widget->isVisible() == c->visible, qPrintable(name));
             QCOMPARE(widget->window(), &w.view);
             if (!c->container.empty()) {
                 QVERIFY2(w.view.widgets().widget(c->container)->isAncestorOf(widget),

@@ -23,6 +23,7 @@ class QtScriptPlatform : public script::ScriptPlatform {
     bool setClipboardImage(const raster::Bitmap& image) override {
         return host_.setClipboardImage(image);
     }
+    bool setClipboardText(const std::string& text) override { return host_.setClipboardText(text); }
     void endProgram() override { host_.endProgram(); }
     void showDialog(PanelModel& dialog) override { host_.showDialog(dialog); }
     void closeDialog(PanelModel& dialog) override { host_.closeDialog(dialog); }

@@ -24,6 +24,8 @@ enum class Verb {
     ExpectMessage,    // expect-message [TEXT]: answers the oldest unanswered message box
     SavePng,          // save-png window|chart|waterfall FILE
     Mouse,            // mouse NAME press|move|release X Y [left|right] [shift|ctrl]...
+    Measure,          // measure NAME [ARGUMENT]: prints a measurement of the trace shown
+    Calibrate,        // calibrate DBM: Misc > Calibrate... answered with DBM
 };
 
 enum class Property { Caption, Text, Value, Enabled, Checked };
@@ -56,6 +58,7 @@ struct Command {
     std::chrono::milliseconds duration{0};  // wait, run-until-stopped
     Picture picture = Picture::Window;      // save-png
     MouseLine mouse;                        // mouse (control: the hosted control)
+    std::string measurement;                // measure: its name (text: its argument)
 };
 
 struct Script {

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "numtext/numtext.h"
 #include "text/excerpt.h"
 #include "ui/script/script.h"
 
@@ -40,6 +42,10 @@ struct VerbForm {
     std::string_view usage;
 };
 
+// What a measure line may name.
+constexpr std::string_view kMeasurements[] = {"rbw",           "level", "noise",
+                                              "channel-power", "obw",   "peaks"};
+
 constexpr VerbForm kVerbs[] = {
     {"set", Verb::Set, 2, 2, "set NAME TEXT"},
     {"click", Verb::Click, 1, 1, "click NAME"},
@@ -54,6 +60,9 @@ constexpr VerbForm kVerbs[] = {
     {"expect-message", Verb::ExpectMessage, 0, 1, "expect-message [TEXT]"},
     {"save-png", Verb::SavePng, 2, 2, "save-png window|chart|waterfall FILE"},
     {"mouse", Verb::Mouse, 4, 7, "mouse NAME press|move|release X Y [left|right] [shift|ctrl]..."},
+    {"measure", Verb::Measure, 1, 2,
+     "measure rbw|level A|noise A|channel-power|obw [PERCENT]|peaks [COUNT]"},
+    {"calibrate", Verb::Calibrate, 1, 1, "calibrate DBM"},
 };
 
 constexpr Property kProperties[] = {Property::Caption, Property::Text, Property::Value,
@@ -230,6 +239,22 @@ Command parseCommand(const std::vector<std::string>& words) {
         case Verb::Mouse:
             command.control = words[1];
             command.mouse = mouseLine(words);
+            break;
+        case Verb::Measure:
+            if (std::find(std::begin(kMeasurements), std::end(kMeasurements), words[1]) ==
+                std::end(kMeasurements)) {
+                throw std::invalid_argument("unknown measurement " + text::excerpt(words[1]) +
+                                            " (rbw, level, noise, channel-power, obw, peaks)");
+            }
+            command.measurement = words[1];
+            if (args == 2)
+                command.text = words[2];
+            break;
+        case Verb::Calibrate:
+            if (!numtext::parseNumber(words[1]))
+                throw std::invalid_argument(
+                    "calibrate needs the true level in dBm, for example -30");
+            command.text = words[1];
             break;
     }
     return command;

@@ -39,6 +39,10 @@ class ScriptPlatform {
 
     // Passed on from the window's handlers.
     virtual bool setClipboardImage(const raster::Bitmap& image) = 0;
+    virtual bool setClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
     virtual void endProgram() = 0;
     // The program's window of a dialog, as WindowHost::showDialog and closeDialog; a program
     // without windows shows nothing.

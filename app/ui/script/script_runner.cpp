@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/dds_clock_panel.h"
+#include "core/peak_table_panel.h"
 #include "core/wideband_panel.h"
 #include "text/excerpt.h"
 #include "ui/script/nearest_names.h"
@@ -23,6 +24,10 @@ constexpr const char* kRunButton = "Command25";
 // The wideband dialog's Run, whose loop its Stop ends.
 constexpr const char* kWidebandRun = "Wideband.cmdRun";
 constexpr const char* kWidebandStop = "Wideband.cmdStop";
+// The buttons that ask for a file, as menu items do.
+constexpr std::string_view kFileButtons[] = {"PeakTable.cmdSave"};
+// The menu item a calibrate line answers.
+constexpr const char* kCalibrate = "menuCalibrate";
 
 // The hosted controls of the window that mouse lines act on.
 constexpr const char* kMouseControls[] = {"Corvane1", "Nimbrel1"};
@@ -30,6 +35,7 @@ constexpr const char* kMouseControls[] = {"Corvane1", "Nimbrel1"};
 constexpr DialogWindow kDialogs[] = {
     {"DDSclock", "menuDDS", makeDdsClockPanel},
     {"Wideband", "menuWideband", makeWidebandPanel},
+    {"PeakTable", "menuPeakTable", makePeakTablePanel},
 };
 
 // What a control name of a script stands for: a control of the main window, or one of a dialog.
@@ -117,6 +123,8 @@ void checkCommand(const Command& command, const PanelModel& panel) {
         case Verb::Wait:
         case Verb::ExpectMessage:
         case Verb::SavePng:
+        case Verb::Measure:
+        case Verb::Calibrate:
             return;
         case Verb::Mouse:
             for (const char* name : kMouseControls) {
@@ -166,7 +174,11 @@ std::string refusal(const std::string& name, ControlKind kind, Verb verb, Proper
             }
             return "";
         case Verb::Choose:
-            return kind == ControlKind::MenuItem ? "" : name + " is not a menu item";
+            if (kind == ControlKind::MenuItem ||
+                std::find(std::begin(kFileButtons), std::end(kFileButtons), name) !=
+                    std::end(kFileButtons))
+                return "";
+            return name + " is not a menu item";
         case Verb::Print:
         case Verb::Expect:
         case Verb::ExpectMatch:
@@ -265,16 +277,23 @@ void ScriptRunner::execute(const Command& command) {
             t.panel.click(t.control);
             return;
         }
-        case Verb::Choose: {
-            const Target t = requireEnabled(command.control);
-            session_.prepareFileAnswer(command.cancel ? std::nullopt
-                                                      : std::optional<std::string>(command.text));
-            t.panel.click(t.control);
-            const bool used = session_.takeFileAnswerUsed();
-            if (auto problem = session_.takeProblem())
-                throw LineFailure(*problem);
-            if (!used)
-                throw LineFailure(command.control + " showed no file dialog");
+        case Verb::Choose:
+            choose(command.control,
+                   command.cancel ? std::nullopt : std::optional<std::string>(command.text));
+            return;
+        case Verb::Calibrate:
+            choose(kCalibrate, command.text);
+            return;
+        case Verb::Measure: {
+            std::string text;
+            try {
+                text = session_.measure(command.measurement, command.text);
+            } catch (const std::invalid_argument& e) {
+                throw LineFailure(command.measurement + " cannot be measured: " + e.what());
+            }
+            out_ << "measure " << command.measurement
+                 << (command.text.empty() ? "" : " " + command.text) << ' ' << quote(text)
+                 << std::endl;
             return;
         }
         case Verb::Start:
@@ -312,6 +331,18 @@ void ScriptRunner::execute(const Command& command) {
             mouse(command);
             return;
     }
+}
+
+// A menu item whose dialog (a file's or a value's) gets `answer`, nullopt to cancel it.
+void ScriptRunner::choose(const std::string& control, std::optional<std::string> answer) {
+    const Target t = requireEnabled(control);
+    session_.prepareFileAnswer(std::move(answer));
+    t.panel.click(t.control);
+    const bool used = session_.takeFileAnswerUsed();
+    if (auto problem = session_.takeProblem())
+        throw LineFailure(*problem);
+    if (!used)
+        throw LineFailure(control + " showed no file dialog");
 }
 
 // Each pass is one click on Start. A pass that shows a message box (a device that fails) ends

@@ -68,6 +68,7 @@ class ScriptRunner {
     void execute(const Command& command);
     // The control, which must be enabled.
     Target requireEnabled(const std::string& control) const;
+    void choose(const std::string& control, std::optional<std::string> answer);
     void passes(int count);
     void runUntilStopped(std::chrono::milliseconds limit);
     void runWideband(std::chrono::milliseconds duration);

@@ -117,6 +117,21 @@ bool ScriptSession::setClipboardImage(const raster::Bitmap& image) {
     return program_.setClipboardImage(image);
 }
 
+std::string ScriptSession::measure(const std::string& name, const std::string& argument) const {
+    if (!measurer_)
+        throw std::invalid_argument("this window takes no measurements");
+    return measurer_(name, argument);
+}
+
+bool ScriptSession::setClipboardText(const std::string& text) {
+    return program_.setClipboardText(text);
+}
+
+std::optional<std::string> ScriptSession::askText(std::string_view title, std::string_view,
+                                                  std::string_view) {
+    return fileDialog(title, false);
+}
+
 void ScriptSession::savePicture(WindowPicture picture, const std::string& path) {
     switch (picture) {
         case WindowPicture::Window:

@@ -53,6 +53,13 @@ class ScriptSession : public WindowHost {
 
     bool hasEnded() const { return ended_; }
 
+    // What a measure line prints: the measurement `name` with its argument, or
+    // std::invalid_argument saying why it cannot be had.
+    using Measurer =
+        std::function<std::string(const std::string& name, const std::string& argument)>;
+    void setMeasurer(Measurer measurer) { measurer_ = std::move(measurer); }
+    std::string measure(const std::string& name, const std::string& argument) const;
+
     // The panel of an open dialog window by its name ("DDSclock"), or nullptr while it is closed.
     PanelModel* dialog(std::string_view windowName) const;
 
@@ -66,6 +73,11 @@ class ScriptSession : public WindowHost {
                                               std::string_view filter) override;
     void endProgram() override;
     bool setClipboardImage(const raster::Bitmap& image) override;
+    bool setClipboardText(const std::string& text) override;
+    // A value asked for is answered by the choose line that clicked the menu item, as a file
+    // dialog is.
+    std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                       std::string_view current) override;
     void aboutBox(std::string_view title, std::string_view line, std::string_view button) override;
     void savePicture(WindowPicture picture, const std::string& path) override;
     void showDialog(PanelModel& dialog) override;
@@ -90,6 +102,7 @@ class ScriptSession : public WindowHost {
     bool expired_ = false;
     bool ended_ = false;
     std::map<std::string, PanelModel*, std::less<>> dialogs_;
+    Measurer measurer_;
 };
 
 }  // namespace velmora::script

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "calibration/calibration_menu.h"
 #include "core/loaded_controls.h"
 #include "core/main_panel.h"
 #include "fake_script_platform.h"
 #include "instrument/instrument.h"
+#include "readings/measurement_lines.h"
 #include "sim/simulation.h"
 #include "sim/wideband_device.h"
+#include "support/memory_settings.h"
 #include "ui/script/script_runner.h"
 
 namespace {
@@ -73,6 +76,15 @@ TEST_P(SceneScript, RunsToTheEnd) {
             throw std::runtime_error("the window has no control " + name);
         control->control().onMouse(event);
     };
+    // The measurements as the program has them: a calibration of the simulated receiver, and
+    // the measure lines.
+    apptest::MemorySettings settings;
+    velmora::CalibrationMenu calibration(window.context(), window.display(), settings,
+                                         [] { return std::optional<std::string>("simulated"); });
+    const velmora::MeasurementLines measurements(window.st(), window.display(), window.peakTable());
+    session.setMeasurer([&measurements](const std::string& name, const std::string& argument) {
+        return measurements.text(name, argument);
+    });
     window.startUp();
 
     const auto script =
