@@ -118,13 +118,18 @@ void ControlView::paintEvent(QPaintEvent* event) {
         return;
     }
     // Only the parts the control invalidated (or the windowing system exposed) are drawn. At a
-    // scale factor above 1 every control pixel becomes a sharp square block.
+    // scale factor above 1 every control pixel becomes a sharp square block. Each part is clipped
+    // to itself: under the event's clip of many rectangles Qt would copy the image span by span,
+    // spread over its thread pool, which costs more in waking threads than the copy itself.
     const QImage image = imageOf(window);
     for (const QRect& part : event->region()) {
         const QRect pixels = part.intersected(image.rect());
-        if (!pixels.isEmpty())
-            painter.drawImage(pixels, image, pixels);
+        if (pixels.isEmpty())
+            continue;
+        painter.setClipRect(pixels);
+        painter.drawImage(pixels, image, pixels);
     }
+    painter.setClipping(false);
     if (!marks_)
         return;
     painter.setPen(QPen(QColor(0xC0, 0x00, 0xC0), 1, Qt::DashLine));

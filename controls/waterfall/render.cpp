@@ -49,7 +49,7 @@ void WaterfallPicture::addLine(std::span<const int16_t> values, const WaterfallS
     Pixels pixels;
     const ColorTable& table = state.colorTable();
     for (int k = 0; k < kColorTableSize; ++k)
-        pixels[k] = (table[k] & 0xFFFFFFu) | raster::kOpaque;
+        pixels[k] = raster::storedPixel(table[k]);
     const int depth = state.colorDepth();
     const int step = levelStep(depth);
     const int direction = state.chartDirection();
