@@ -107,9 +107,11 @@ void ControlView::showAtDeviceResolution() {
     fitToWindow();
 }
 
+// At a ratio that is not whole the control takes the device pixels that lie wholly inside the
+// logical size, so that the widget keeps that size.
 void ControlView::resizeControl(QSize logical) {
-    control_.resize(static_cast<int>(std::ceil(logical.width() * ratio_)),
-                    static_cast<int>(std::ceil(logical.height() * ratio_)));
+    control_.resize(static_cast<int>(std::floor(logical.width() * ratio_)),
+                    static_cast<int>(std::floor(logical.height() * ratio_)));
 }
 
 QPointF ControlView::logicalPoint(int x, int y) const {
