@@ -49,11 +49,6 @@ unsigned modifiersOf(Qt::KeyboardModifiers modifiers) {
     return held;
 }
 
-// Client pixels: the widget's logical pixels are the control's pixels at every scale factor.
-int pixel(qreal coordinate) {
-    return static_cast<int>(std::floor(coordinate));
-}
-
 }  // namespace
 
 ControlView::ControlView(HostedControl& control, QWidget* parent)
@@ -65,7 +60,7 @@ ControlView::ControlView(HostedControl& control, QWidget* parent)
     connect(&propertyMenuTimer_, &QTimer::timeout, this, [this] { showPropertyMenu(); });
     control_.setViewListener({
         [this](const raster::Rect& r) {
-            update(r.left, r.top, r.width(), r.height());
+            update(logicalRect(r));
             if (invalidated_)
                 invalidated_();
         },
@@ -81,9 +76,13 @@ ControlView::ControlView(HostedControl& control, QWidget* parent)
                 grabbed_ = false;
             }
         },
-        // The widget's own copy moves: only what the move uncovered is drawn and sent again.
+        // The widget's own copy moves: only what the move uncovered is drawn and sent again. A
+        // move by part of a logical pixel cannot be made that way.
         [this](const raster::Rect& r, int dx, int dy) {
-            scroll(dx, dy, QRect(r.left, r.top, r.width(), r.height()));
+            if (ratio_ == 1)
+                scroll(dx, dy, QRect(r.left, r.top, r.width(), r.height()));
+            else
+                update(logicalRect(r));
         },
     });
 }
@@ -93,12 +92,46 @@ ControlView::~ControlView() {
 }
 
 QSize ControlView::sizeHint() const {
-    return {control_.window().width(), control_.window().height()};
+    return logicalRect({0, 0, control_.window().width(), control_.window().height()}).size();
 }
 
 void ControlView::fitToWindow() {
-    setFixedSize(control_.window().width(), control_.window().height());
+    setFixedSize(sizeHint());
     update();
+}
+
+void ControlView::showAtDeviceResolution() {
+    const QSize logical = sizeHint();
+    ratio_ = devicePixelRatioF();
+    resizeControl(logical);
+    fitToWindow();
+}
+
+// At a ratio that is not whole the control takes the device pixels that lie wholly inside the
+// logical size, so that the widget keeps that size.
+void ControlView::resizeControl(QSize logical) {
+    control_.resize(static_cast<int>(std::floor(logical.width() * ratio_)),
+                    static_cast<int>(std::floor(logical.height() * ratio_)));
+}
+
+QPointF ControlView::logicalPoint(int x, int y) const {
+    return {x / ratio_, y / ratio_};
+}
+
+// The logical pixels that show any of the control's pixels in the rectangle.
+QRect ControlView::logicalRect(const raster::Rect& pixels) const {
+    if (ratio_ == 1)
+        return {pixels.left, pixels.top, pixels.width(), pixels.height()};
+    const QPoint topLeft(static_cast<int>(std::floor(pixels.left / ratio_)),
+                         static_cast<int>(std::floor(pixels.top / ratio_)));
+    const QPoint end(static_cast<int>(std::ceil(pixels.right / ratio_)),
+                     static_cast<int>(std::ceil(pixels.bottom / ratio_)));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+// The control's pixel under a logical coordinate.
+int ControlView::controlPixel(qreal logical) const {
+    return static_cast<int>(std::floor(logical * ratio_));
 }
 
 // The control draws its window the first time it is shown; afterwards the bitmap keeps the
@@ -117,20 +150,35 @@ void ControlView::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    // Only the parts the control invalidated (or the windowing system exposed) are drawn. At a
-    // scale factor above 1 every control pixel becomes a sharp square block.
-    const QImage image = imageOf(window);
+    // Only the parts the control invalidated (or the windowing system exposed) are drawn. Shown
+    // at logical size on a screen of a ratio above 1, every control pixel becomes a sharp block.
+    // Each part is clipped to itself: under the event's clip of many rectangles Qt would copy
+    // the image span by span, spread over its thread pool, which costs more in waking threads
+    // than the copy itself.
+    QImage image = imageOf(window);
+    image.setDevicePixelRatio(ratio_);
+    const QRect shown = rect().intersected(logicalRect(window.rect()));
     for (const QRect& part : event->region()) {
-        const QRect pixels = part.intersected(image.rect());
-        if (!pixels.isEmpty())
-            painter.drawImage(pixels, image, pixels);
+        const QRect logical = part.intersected(shown);
+        if (logical.isEmpty())
+            continue;
+        painter.setClipRect(logical);
+        if (ratio_ == 1) {
+            painter.drawImage(logical, image, logical);
+            continue;
+        }
+        const QRectF target(logical);
+        const QRectF source(target.left() * ratio_, target.top() * ratio_, target.width() * ratio_,
+                            target.height() * ratio_);
+        painter.drawImage(target, image, source);
     }
+    painter.setClipping(false);
     if (!marks_)
         return;
     painter.setPen(QPen(QColor(0xC0, 0x00, 0xC0), 1, Qt::DashLine));
     for (const Mark& mark : marks_()) {
-        const int x = static_cast<int>(mark.x * window.width());
-        painter.drawLine(x, 0, x, window.height() - 1);
+        const int x = static_cast<int>(mark.x * width());
+        painter.drawLine(x, 0, x, height() - 1);
         painter.drawText(x + 3, painter.fontMetrics().ascent() + 2, mark.label);
     }
 }
@@ -141,8 +189,8 @@ void ControlView::forward(automation::MouseAction action, const QMouseEvent& eve
     m.button = buttonOf(event.button());
     m.buttons = buttonsOf(event.buttons());
     m.modifiers = modifiersOf(event.modifiers());
-    m.x = pixel(event.position().x());
-    m.y = pixel(event.position().y());
+    m.x = controlPixel(event.position().x());
+    m.y = controlPixel(event.position().y());
     deliver(m);
 }
 
@@ -185,8 +233,8 @@ void ControlView::wheelEvent(QWheelEvent* event) {
     m.action = automation::MouseAction::Wheel;
     m.buttons = buttonsOf(event->buttons());
     m.modifiers = modifiersOf(event->modifiers());
-    m.x = pixel(event->position().x());
-    m.y = pixel(event->position().y());
+    m.x = controlPixel(event->position().x());
+    m.y = controlPixel(event->position().y());
     m.wheelDelta = delta;
     deliver(m);
 }

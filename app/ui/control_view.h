@@ -18,6 +18,11 @@ namespace velmora::ui {
 // to it: first paint, mouse buttons, moves, double-clicks and the wheel, with the modifiers and
 // the held buttons. A right click that is not the first half of a double-click (which the
 // control may use) opens a menu with the control's property page.
+//
+// A control's pixels are the widget's logical pixels unless it is shown at device resolution:
+// then the control draws at the screen's own pixel size (twice the logical size on a screen of
+// ratio 2), the widget shows that bitmap at its device pixel ratio, and mouse positions reach
+// the control in its own pixels. At ratio 1 the two are the same.
 class ControlView : public QWidget {
   public:
     explicit ControlView(HostedControl& control, QWidget* parent = nullptr);
@@ -45,6 +50,13 @@ class ControlView : public QWidget {
     void setInvalidatedListener(std::function<void()> listener) {
         invalidated_ = std::move(listener);
     }
+    // Makes the control draw at the screen's pixel ratio from now on; its present size is taken
+    // as the logical one.
+    void showAtDeviceResolution();
+    // Lays the control out at a logical size: its pixel size times the ratio it is shown at.
+    void resizeControl(QSize logical);
+    // The logical point of a pixel of the control.
+    QPointF logicalPoint(int x, int y) const;
 
     QSize sizeHint() const override;
 
@@ -61,9 +73,12 @@ class ControlView : public QWidget {
     void forward(automation::MouseAction action, const QMouseEvent& event);
     void deliver(const automation::MouseEvent& event);
     void fitToWindow();
+    QRect logicalRect(const raster::Rect& pixels) const;
+    int controlPixel(qreal logical) const;
     void showPropertyMenu();
 
     HostedControl& control_;
+    qreal ratio_ = 1;  // control pixels per logical pixel
     bool painted_ = false;
     bool grabbed_ = false;
     bool propertyMenuEnabled_ = true;

@@ -148,7 +148,7 @@ QWidget* displays(const Placer& w, ControlView& chart, ControlView& waterfall, Q
     }
     // 0 dB on the chart's top grid line, -100 dB on its bottom one, -20 dB every two of the
     // ten divisions between.
-    const int height = chart.hosted().window().height();
+    const int height = chart.sizeHint().height();
     auto* scale = new ScaleColumn(std::move(scaleLabels), 1, height - 2, height);
     scale->setObjectName(QStringLiteral("dBScale"));
     grid->addWidget(scale, 1, 0, Qt::AlignRight);

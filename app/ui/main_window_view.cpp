@@ -136,6 +136,12 @@ void MainWindowView::fitDisplays(QSize room) {
         firstPanel_ = panelWidget_->sizeHint();
         firstChart_ = chart_->size();
         firstWaterfall_ = waterfall_->size();
+        // From the first layout on (the start-up handlers have given the chart its width in
+        // pixels by then) the chart's lines and trace are drawn at the screen's own pixels.
+        // The waterfall's rows are lines of the history and its columns trace points, so it
+        // stays at logical size, and so does the board's face.
+        chartPixelsTold_ = firstChart_;
+        chart_->showAtDeviceResolution();
     }
     const int extraWidth = std::max(0, room.width() - firstPanel_->width());
     const int extraHeight = std::max(0, room.height() - firstPanel_->height());
@@ -146,14 +152,19 @@ void MainWindowView::fitDisplays(QSize room) {
     axis_->setVisible(axisShown);
     const int chartWidth = firstChart_.width() + extraWidth;
     const int chartHeight = firstChart_.height() + extraHeight - (axisShown ? axisHeight : 0);
-    const bool chartChanged = chart_->hosted().window().width() != chartWidth ||
-                              chart_->hosted().window().height() != chartHeight;
-    chart_->hosted().resize(chartWidth, chartHeight);
-    waterfall_->hosted().resize(firstWaterfall_.width() + extraWidth, firstWaterfall_.height());
+    chart_->resizeControl(QSize(chartWidth, chartHeight));
+    waterfall_->resizeControl(
+        QSize(firstWaterfall_.width() + extraWidth, firstWaterfall_.height()));
     if (scale_ != nullptr)
         scale_->setDisplayHeight(2 * (chartHeight / 2) - 1, chartHeight);
-    if (chartChanged)
-        logic_.display().chartResized(chartWidth, chartHeight);
+    // The display spaces the grid by the chart's pixels, which at a device pixel ratio above 1
+    // differ from the first size's already before the window grows.
+    const raster::Bitmap& chartPixels = chart_->hosted().window();
+    const QSize pixels(chartPixels.width(), chartPixels.height());
+    if (pixels != chartPixelsTold_) {
+        chartPixelsTold_ = pixels;
+        logic_.display().chartResized(pixels.width(), pixels.height());
+    }
     if (axisShown)
         axis_->refresh();
 }

@@ -71,6 +71,8 @@ class MainWindowView : public QMainWindow {
     std::optional<QSize> firstPanel_;
     QSize firstChart_;
     QSize firstWaterfall_;
+    // The chart size in its own pixels that the display last spaced its grid for.
+    QSize chartPixelsTold_;
     WindowGestures gestures_;
     std::unique_ptr<PanelWidgets> widgets_;
 };

@@ -47,7 +47,7 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 
 QImage imageOf(const raster::Bitmap& bitmap) {
     return QImage(reinterpret_cast<const uchar*>(bitmap.data()), bitmap.width(), bitmap.height(),
-                  static_cast<qsizetype>(bitmap.width()) * 4, QImage::Format_RGBX8888);
+                  static_cast<qsizetype>(bitmap.width()) * 4, QImage::Format_RGB32);
 }
 
 QtFileFilter qtFileFilter(std::string_view filter) {

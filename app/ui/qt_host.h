@@ -14,7 +14,8 @@ namespace velmora::ui {
 
 class PanelDialog;
 
-// A raster bitmap seen as a Qt image over the same memory (pixels 0xFFBBGGRR are RGBX bytes).
+// A raster bitmap seen as a Qt image over the same memory (pixels 0xFFRRGGBB are Qt's RGB32,
+// the backing store's own format, which Qt copies without converting).
 // The image is valid as long as the bitmap keeps its size.
 QImage imageOf(const raster::Bitmap& bitmap);
 

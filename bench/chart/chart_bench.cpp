@@ -1,5 +1,7 @@
 // The chart's share of one processing pass: the 512-point trace that the analyzer sends every
-// 21.3 ms, plotted in scroll mode and composed into the window, alone and with the reference.
+// 21.3 ms, plotted in scroll mode and composed into the window, alone and with the reference,
+// and on the chart of a 1920 x 1080 window, 1320 x 603 pixels, where each point covers the
+// columns it spans.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,7 @@ class ProgramsChart {
         charttest::setUpAsTheProgramDoes(chart_, site_);
     }
     corvane::CorvaneCtrl& chart() { return chart_; }
+    void resize(int width, int height) { site_.resize(width, height); }
     // A window shows what was invalidated and forgets it; the fake site would keep it all.
     void call(automation::DispId id, const Variant& arg) {
         chart_.call(id, {arg});
@@ -52,6 +55,27 @@ void BM_PlotTrace512(benchmark::State& state) {
         const std::vector<int16_t> points = spectrum(variant);
         traces.push_back(
             Variant::fromArray(automation::SafeArray::ofI2(points.data(), points.size())));
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        program.call(dispid::kChart, traces[i++ & 1]);
+    }
+}
+
+void BM_PlotTraceGrown(benchmark::State& state) {
+    constexpr int kWidth = 1320;
+    ProgramsChart program;
+    program.resize(kWidth, 603);
+    program.chart().put(dispid::kChannel, Variant::fromI2(0));
+    std::vector<Variant> traces;
+    for (int variant = 0; variant < 2; ++variant) {
+        const std::vector<int16_t> points = spectrum(variant);
+        std::vector<int16_t> columns(kWidth);
+        for (int c = 0; c < kWidth; ++c) {
+            columns[c] = points[c * points.size() / kWidth];
+        }
+        traces.push_back(
+            Variant::fromArray(automation::SafeArray::ofI2(columns.data(), columns.size())));
     }
     size_t i = 0;
     for (auto _ : state) {
@@ -81,6 +105,10 @@ void BM_PlotReference3x512(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlotTrace512)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+BENCHMARK(BM_PlotTraceGrown)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_PlotReference3x512)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)

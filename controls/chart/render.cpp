@@ -234,7 +234,7 @@ void ChartView::clearTraces() {
     if (fromScratch_) {
         inked_.fill();
     }
-    const uint32_t background = kBackColor | raster::kOpaque;
+    const uint32_t background = raster::storedPixel(kBackColor);
     inked_.forEachBand([&](const raster::Rect& r) {
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* row = trace_.row(y) + r.left;

@@ -183,7 +183,7 @@ void NimbrelControl::drawLine(std::span<const int16_t> values) {
     picture_.addLine(values, state_);
     picture_.publish();
     raster::Bitmap& window = site_.window();
-    const raster::Bitmap& shown = picture_.showLayer();
+    const raster::Rect shown{0, 0, picture_.width(), picture_.height()};
     // A flat line that moved the picture up or down by a row: the window moves alike and takes
     // the new row, and the host is told of the move, so that one row is shown anew.
     const int dy = state_.chartType() != nb2D         ? 0
@@ -195,12 +195,12 @@ void NimbrelControl::drawLine(std::span<const int16_t> values) {
         raster::scroll(window, 0, dy);
         const int row = dy > 0 ? 0 : shown.height() - 1;
         const raster::Rect line{0, row, shown.width(), row + 1};
-        raster::copy(window, 0, row, shown, line);
-        site_.scroll(shown.rect(), 0, dy);
+        picture_.copyShown(window, 0, row, line);
+        site_.scroll(shown, 0, dy);
         site_.invalidate(line);
     } else {
-        raster::copy(window, shown);
-        site_.invalidate(shown.rect());
+        picture_.copyShown(window, 0, 0, shown);
+        site_.invalidate(shown);
     }
     windowShowsPicture_ = true;
 }
@@ -231,7 +231,7 @@ void NimbrelControl::onSize(int width, int height) {
 void NimbrelControl::onPaint(const raster::Rect& invalid) {
     if (!picture_.hasLayers())
         return;
-    raster::copy(site_.window(), invalid.left, invalid.top, picture_.showLayer(), invalid);
+    picture_.copyShown(site_.window(), invalid.left, invalid.top, invalid);
 }
 
 void NimbrelControl::onMouse(const automation::MouseEvent& event) {

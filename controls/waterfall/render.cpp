@@ -22,6 +22,7 @@ bool WaterfallPicture::resize(int width, int height) {
     width_ = std::max(width, 2);
     height_ = std::max(height, 2);
     drawLayer_.resize(width_, height_);
+    drawTop_ = 0;
     showLayer_.resize(width_, height_);
     shownIsDrawn_ = true;
     profile_.assign(std::max(kProfileSize, width_), 0);
@@ -33,13 +34,14 @@ void WaterfallPicture::clear(raster::Color background) {
     if (!hasLayers())
         return;
     drawLayer_.fill(background);
+    drawTop_ = 0;
     shownIsDrawn_ = true;
 }
 
 void WaterfallPicture::freezeShown() {
     if (!shownIsDrawn_ || !hasLayers())
         return;
-    raster::copy(showLayer_, drawLayer_);
+    raster::copy(showLayer_, drawLayer());
     shownIsDrawn_ = false;
 }
 
@@ -49,11 +51,16 @@ void WaterfallPicture::addLine(std::span<const int16_t> values, const WaterfallS
     Pixels pixels;
     const ColorTable& table = state.colorTable();
     for (int k = 0; k < kColorTableSize; ++k)
-        pixels[k] = (table[k] & 0xFFFFFFu) | raster::kOpaque;
+        pixels[k] = raster::storedPixel(table[k]);
     const int depth = state.colorDepth();
     const int step = levelStep(depth);
     const int direction = state.chartDirection();
 
+    if (state.chartType() == nb2D && (direction == nbT2B || direction == nbB2T)) {
+        addFlatRow(values, direction, pixels, step);
+        return;
+    }
+    settle();
     if (state.chartType() == nb2D) {
         addFlatLine(values, direction, pixels, step);
         return;
@@ -81,10 +88,6 @@ void WaterfallPicture::addFlatLine(std::span<const int16_t> values, int directio
             raster::scroll(drawLayer_, 1, -1);
             row = height_ - 1;
             break;
-        case nbB2T:
-            raster::scroll(drawLayer_, 0, -1);
-            row = height_ - 1;
-            break;
         case nbR2L: {
             raster::scroll(drawLayer_, -1, 0);
             const int count = std::min(height_, n);
@@ -92,9 +95,6 @@ void WaterfallPicture::addFlatLine(std::span<const int16_t> values, int directio
                 *pixelAt(drawLayer_, width_ - 1, i) = pixels[levelOf(values[i], step)];
             return;
         }
-        case nbT2B:
-            raster::scroll(drawLayer_, 0, 1);
-            break;
         case nbNSlope:
             raster::scroll(drawLayer_, 1, 1);
             break;
@@ -105,6 +105,51 @@ void WaterfallPicture::addFlatLine(std::span<const int16_t> values, int directio
     const int count = std::min(width_, n);
     for (int i = 0; i < count; ++i)
         line[i] = pixels[levelOf(values[i], step)];
+}
+
+void WaterfallPicture::addFlatRow(std::span<const int16_t> values, int direction,
+                                  const Pixels& pixels, int step) {
+    // The row that leaves the picture takes the new line. Where the line is narrower than the
+    // picture its row keeps the pixels of the row the move uncovers, as a scroll would leave
+    // them: the new top row those of the old top row, the new bottom row those of the old one.
+    const int leaving = direction == nbT2B ? (drawTop_ + height_ - 1) % height_ : drawTop_;
+    const int kept = direction == nbT2B ? drawTop_ : (drawTop_ + height_ - 1) % height_;
+    drawTop_ = direction == nbT2B ? leaving : (drawTop_ + 1) % height_;
+    uint32_t* line = drawLayer_.row(leaving);
+    const int count = std::min(width_, static_cast<int>(values.size()));
+    std::copy(drawLayer_.row(kept) + count, drawLayer_.row(kept) + width_, line + count);
+    for (int i = 0; i < count; ++i)
+        line[i] = pixels[levelOf(values[i], step)];
+}
+
+void WaterfallPicture::settle() const {
+    if (drawTop_ == 0)
+        return;
+    uint32_t* pixels = drawLayer_.data();
+    const size_t rowLength = static_cast<size_t>(width_);
+    std::rotate(pixels, pixels + drawTop_ * rowLength, pixels + height_ * rowLength);
+    drawTop_ = 0;
+}
+
+void WaterfallPicture::copyShown(raster::Bitmap& dst, int dx, int dy,
+                                 const raster::Rect& from) const {
+    if (!shownIsDrawn_ || drawTop_ == 0) {
+        raster::copy(dst, dx, dy, shownIsDrawn_ ? drawLayer_ : showLayer_, from);
+        return;
+    }
+    // Picture rows from `split` on lie at the top of the layer, the ones above it from drawTop_.
+    const int top = std::max(from.top, 0);
+    const int bottom = std::min(from.bottom, height_);
+    const int split = height_ - drawTop_;
+    if (top < std::min(bottom, split)) {
+        raster::copy(dst, dx, dy + (top - from.top), drawLayer_,
+                     {from.left, top + drawTop_, from.right, std::min(bottom, split) + drawTop_});
+    }
+    const int lower = std::max(top, split);
+    if (lower < bottom) {
+        raster::copy(dst, dx, dy + (lower - from.top), drawLayer_,
+                     {from.left, lower - split, from.right, bottom - split});
+    }
 }
 
 void WaterfallPicture::scrollForRelief(int direction) {

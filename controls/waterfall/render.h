@@ -40,8 +40,14 @@ class WaterfallPicture {
     // The show layer takes the draw layer's picture.
     void publish() { shownIsDrawn_ = true; }
 
-    const raster::Bitmap& drawLayer() const { return drawLayer_; }
-    const raster::Bitmap& showLayer() const { return shownIsDrawn_ ? drawLayer_ : showLayer_; }
+    const raster::Bitmap& drawLayer() const {
+        settle();
+        return drawLayer_;
+    }
+    const raster::Bitmap& showLayer() const { return shownIsDrawn_ ? drawLayer() : showLayer_; }
+    // Copies part of the show layer's picture to dst, as raster::copy does, without putting the
+    // draw layer's rows back in order first.
+    void copyShown(raster::Bitmap& dst, int dx, int dy, const raster::Rect& from) const;
     std::span<const int16_t> profile() const { return profile_; }
 
   private:
@@ -49,16 +55,24 @@ class WaterfallPicture {
 
     void addFlatLine(std::span<const int16_t> values, int direction, const Pixels& pixels,
                      int step);
+    // A flat line of a picture that moves down (nbT2B) or up (nbB2T).
+    void addFlatRow(std::span<const int16_t> values, int direction, const Pixels& pixels, int step);
     void scrollForRelief(int direction);
     void drawReliefFromTop(std::span<const int16_t> values, const Pixels& pixels, int step,
                            int depth);
     void drawBars(std::span<const int16_t> values, const Pixels& pixels, int step);
     void drawJoinedLevels(std::span<const int16_t> values, const Pixels& pixels, int step);
     void fillColumn0(int firstRow, int lastRow, uint32_t pixel);
+    // The draw layer's rows in the picture's order again.
+    void settle() const;
 
     int width_ = 1;
     int height_ = 1;
-    raster::Bitmap drawLayer_;
+    // A flat line that moves the picture up or down by a row moves none of its pixels: the draw
+    // layer is a ring of rows, picture row 0 at row drawTop_, until anything else settles it.
+    // Every line would otherwise move the whole picture in memory.
+    mutable raster::Bitmap drawLayer_;
+    mutable int drawTop_ = 0;
     // Only holds a picture of its own while frozen; otherwise the show layer is the draw layer,
     // which spares a copy of the whole picture for every line.
     raster::Bitmap showLayer_;

@@ -55,17 +55,17 @@ Color Bitmap::pixel(int x, int y) const {
     if (!contains(x, y)) {
         return 0;
     }
-    return row(y)[x] & ~kOpaque;
+    return colorOf(row(y)[x]);
 }
 
 void Bitmap::setPixel(int x, int y, Color color) {
     if (contains(x, y)) {
-        row(y)[x] = color | kOpaque;
+        row(y)[x] = storedPixel(color);
     }
 }
 
 void Bitmap::fill(Color color) {
-    std::fill(pixels_.begin(), pixels_.end(), color | kOpaque);
+    std::fill(pixels_.begin(), pixels_.end(), storedPixel(color));
 }
 
 void Bitmap::resize(int width, int height, Color fill) {
@@ -75,7 +75,7 @@ void Bitmap::resize(int width, int height, Color fill) {
     }
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill | kOpaque);
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), storedPixel(fill));
 }
 
 void copy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& from) {

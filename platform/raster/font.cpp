@@ -212,7 +212,7 @@ void Painter::text(int x, int y, std::string_view text, Color color) {
     const int64_t clipTop = std::max<int64_t>(y, 0);
     const int64_t clipRight = std::min<int64_t>(int64_t{x} + size.width, target_.width());
     const int64_t clipBottom = std::min<int64_t>(int64_t{y} + size.height, target_.height());
-    const uint32_t value = color | kOpaque;
+    const uint32_t value = storedPixel(color);
     const int64_t baseline = int64_t{y} + font.ascent();
     int64_t penX = x;
     forEachCharacter(text, [&](char32_t code) {

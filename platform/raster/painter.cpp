@@ -204,7 +204,7 @@ void Painter::rectangle(const Rect& r) {
     const int64_t top = r.top;
     const int64_t right = r.right;
     const int64_t bottom = r.bottom;
-    const uint32_t penValue = pen_.color | kOpaque;
+    const uint32_t penValue = storedPixel(pen_.color);
     const int64_t innerTop = std::min(top + w, bottom);
     const int64_t innerBottom = std::max(bottom - w, innerTop);
     const int64_t innerLeft = std::min(left + w, right);
@@ -213,18 +213,18 @@ void Painter::rectangle(const Rect& r) {
     fillArea(target_, left, innerBottom, right, bottom, penValue);
     fillArea(target_, left, innerTop, innerLeft, innerBottom, penValue);
     fillArea(target_, innerRight, innerTop, right, innerBottom, penValue);
-    fillArea(target_, innerLeft, innerTop, innerRight, innerBottom, brush_.color | kOpaque);
+    fillArea(target_, innerLeft, innerTop, innerRight, innerBottom, storedPixel(brush_.color));
 }
 
 void Painter::fillRect(const Rect& r, Color color) {
-    fillArea(target_, r.left, r.top, r.right, r.bottom, color | kOpaque);
+    fillArea(target_, r.left, r.top, r.right, r.bottom, storedPixel(color));
 }
 
 void Painter::lineTo(int x, int y) {
     const Point from = position_;
     position_ = {x, y};
     const int d = std::clamp(pen_.width, 1, kMaxPenWidth);
-    const uint32_t value = pen_.color | kOpaque;
+    const uint32_t value = storedPixel(pen_.color);
     if (d == 1 && target_.contains(from.x, from.y) && target_.contains(x, y)) {
         thinLineInside(target_, from.x, from.y, x, y, value);
         return;
@@ -260,7 +260,7 @@ void Painter::dottedRow(int y, int x0, int xEnd, Color color) {
     const int64_t end = std::min<int64_t>(xEnd, target_.width());
     uint32_t* row = target_.row(y);
     for (; x < end; x += 2) {
-        row[x] = color | kOpaque;
+        row[x] = storedPixel(color);
     }
 }
 
@@ -274,7 +274,7 @@ void Painter::dottedColumn(int x, int y0, int yEnd, Color color) {
     }
     const int64_t end = std::min<int64_t>(yEnd, target_.height());
     for (; y < end; y += 2) {
-        target_.row(static_cast<int>(y))[x] = color | kOpaque;
+        target_.row(static_cast<int>(y))[x] = storedPixel(color);
     }
 }
 

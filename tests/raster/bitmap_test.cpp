@@ -27,8 +27,10 @@ TEST(Bitmap, StoresOpaquePixelsAndHandsBackColours) {
     EXPECT_EQ(bitmap.pixel(7, 5), 0xFFFFFFu);
     EXPECT_EQ(bitmap.data()[0], 0xFFFFFFFFu);
 
-    bitmap.setPixel(2, 3, 0xAB123456);  // the high byte of a colour is not part of it
-    EXPECT_EQ(bitmap.row(3)[2], 0xFF123456u);
+    // The high byte of a colour is not part of it; stored, red and blue trade places, as a
+    // 32-bit RGB picture of the windowing system holds them.
+    bitmap.setPixel(2, 3, 0xAB123456);
+    EXPECT_EQ(bitmap.row(3)[2], 0xFF563412u);
     EXPECT_EQ(bitmap.pixel(2, 3), 0x123456u);
 
     bitmap.fill(0x000000);

@@ -67,5 +67,38 @@ TEST_F(ScrollTest, OtherDrawingShowsTheWholePicture) {
     EXPECT_TRUE(lastShownIs({0, 0, 64, 20}));
 }
 
+// The picture moves by rows without moving its pixels in memory: after more lines than it has
+// rows, in either direction, the window, the show layer and a repaint of part of the window
+// hold what moving every pixel would. A line narrower than the picture leaves the rest of its
+// row as the row the move uncovered held.
+TEST_F(ScrollTest, ManyFlatLinesReadTheSameEverywhere) {
+    struct Case {
+        int16_t direction;
+        std::vector<std::string> picture;
+    };
+    for (const Case& c : {Case{nbT2B, {"664111", "544111", "444111", "321111"}},
+                          Case{nbB2T, {"321111", "444111", "544111", "664111"}}}) {
+        open(6, 4);
+        greyLevels();
+        put(dispid::kChartDirection, c.direction);
+        for (const std::vector<int>& levels : std::vector<std::vector<int>>{
+                 {1, 1, 1, 1, 1, 1}, {2, 2}, {3}, {4, 4, 4}, {5}, {6, 6}}) {
+            chartLevels(levels);
+        }
+        EXPECT_EQ(windowLevels(), c.picture) << c.direction;
+        site.window().fill(rgb(1, 2, 3));
+        control.onPaint({0, 1, 6, 4});
+        const std::vector<std::string> repainted = windowLevels();
+        EXPECT_EQ(repainted[0], "??????") << c.direction;
+        EXPECT_EQ(std::vector(repainted.begin() + 1, repainted.end()),
+                  std::vector(c.picture.begin() + 1, c.picture.end()))
+            << c.direction;
+        EXPECT_EQ(levels(control.picture().showLayer()), c.picture) << c.direction;
+        // Drawn on after its rows were put back in order, the picture goes on from there.
+        chartLevels({7});
+        EXPECT_EQ(windowLevels()[c.direction == nbT2B ? 0 : 3], "764111") << c.direction;
+    }
+}
+
 }  // namespace
 }  // namespace nimbrel::testing

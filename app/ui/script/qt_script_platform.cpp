@@ -84,7 +84,7 @@ void QtScriptPlatform::mouse(const std::string& control, const automation::Mouse
         modifiers |= Qt::ShiftModifier;
     if (event.modifiers & automation::ControlModifier)
         modifiers |= Qt::ControlModifier;
-    const QPointF at(event.x, event.y);
+    const QPointF at = target->logicalPoint(event.x, event.y);
     QMouseEvent qtEvent(qtEventType(event.action), at, target->mapToGlobal(at),
                         qtButton(event.button), qtButtons(event.buttons), modifiers);
     QCoreApplication::sendEvent(target, &qtEvent);

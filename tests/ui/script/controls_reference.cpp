@@ -206,6 +206,10 @@ std::string reference(std::ostream& problems) {
         else
             out << "| `" << name << "` | " << what->second << " | mouse |\n";
     }
+    out << "\nA mouse line's X and Y are pixels of the control. On a screen of device pixel "
+           "ratio 2\n(`QT_SCALE_FACTOR=2`) the chart draws at the screen's own pixels, twice its "
+           "logical size\n(1024 x 522 at the first size), and its X and Y are those pixels; the "
+           "waterfall keeps its\nlogical size.\n";
 
     for (const auto& [name, purpose] : kPurposes) {
         if (purposesUsed.count(name) == 0)
