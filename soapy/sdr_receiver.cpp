@@ -46,6 +46,19 @@ bool within(const SoapySDR::RangeList& ranges, double hz) {
     });
 }
 
+// The serial a device tells of itself, else the one its module found it by; the arguments for
+// a device with none, so that two such devices are not taken for one.
+std::string identityOf(SoapySDR::Device& device, const SoapySDR::Kwargs& found,
+                       const std::string& args) {
+    const SoapySDR::Kwargs info = device.getHardwareInfo();
+    std::string serial;
+    if (const auto told = info.find("serial"); told != info.end())
+        serial = told->second;
+    else if (const auto listed = found.find("serial"); listed != found.end())
+        serial = listed->second;
+    return device.getDriverKey() + " " + (serial.empty() ? args : serial);
+}
+
 }  // namespace
 
 SdrReceiver::SdrReceiver(Options options) : options_(std::move(options)), ports_(125000000) {
@@ -71,7 +84,8 @@ void SdrReceiver::setMessageSink(MessageSink sink) {
 
 SdrReceiver::Pending SdrReceiver::openDevice() {
     const SoapySDR::Kwargs args = SoapySDR::KwargsFromString(options_.args);
-    if (SoapySDR::Device::enumerate(args).empty())
+    const SoapySDR::KwargsList found = SoapySDR::Device::enumerate(args);
+    if (found.empty())
         throw DeviceError(noDeviceMessage(options_.args));
     try {
         device_ = SoapySDR::Device::make(args);
@@ -98,6 +112,7 @@ SdrReceiver::Pending SdrReceiver::openDevice() {
         if (device_->hasGainMode(SOAPY_SDR_RX, 0))
             device_->setGainMode(SOAPY_SDR_RX, 0, false);
         topGainDb_ = device_->getGainRange(SOAPY_SDR_RX, 0).maximum();
+        identity_ = identityOf(*device_, found.front(), options_.args);
     } catch (const std::exception& e) {
         releaseDevice();
         throw DeviceError("the SoapySDR device \"" + options_.args +
@@ -415,6 +430,11 @@ audio::CaptureResult SdrReceiver::capture(std::span<int16_t> interleaved,
                     interleaved);
     output_.erase(output_.begin(), output_.begin() + static_cast<ptrdiff_t>(frames));
     return audio::CaptureResult::Done;
+}
+
+std::string SdrReceiver::identity() const {
+    std::lock_guard lock(mutex_);
+    return identity_;
 }
 
 std::string SdrReceiver::description() const {

@@ -87,6 +87,10 @@ class SdrReceiver : public receiver::BoardHost {
     // The SDR by its arguments, and the server that serves it when it is reached over the
     // network, for messages: "the SDR \"driver=remote,...\" on the SoapyRemote server HOST".
     std::string description() const;
+    // The device itself, whatever arguments found it, for what is kept for it (its
+    // calibration): its driver and serial number ("RTLSDR 00000001"), or its driver and the
+    // arguments for a device that tells no serial. Empty before the device was first opened.
+    std::string identity() const;
 
     // The frequency the board tunes the device to for the sound input; nullopt before the
     // first tune.
@@ -156,6 +160,7 @@ class SdrReceiver : public receiver::BoardHost {
     std::optional<double> widebandHz_;              // the wideband use's last tune
     size_t mtu_ = 0;
     double topGainDb_ = 0;
+    std::string identity_;
     std::unique_ptr<receiver::RateChanger> changer_;
 
     // The board's wishes, kept while the device is away, and what the device does now.

@@ -17,7 +17,7 @@ namespace velmora {
 // a calibrated level stays true when the attenuation changes.
 class CalibrationMenu {
   public:
-    // The receiver in use as its calibration knows it ("board hw:1,0", "sdr driver=rtlsdr"),
+    // The receiver in use as its calibration knows it ("board hw:1,0", "sdr RTLSDR 00000001"),
     // or nullopt for one that cannot be calibrated (a recording).
     using ReceiverIdentity = std::function<std::optional<std::string>()>;
 

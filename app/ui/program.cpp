@@ -26,6 +26,7 @@
 #include "receivers/receiver_setting.h"
 #include "receivers/remembered_receiver.h"
 #include "sim/scene.h"
+#include "soapy/soapy.h"
 #include "ui/demo.h"
 #include "ui/devices_command.h"
 #include "ui/library_messages.h"
@@ -198,18 +199,21 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
                           : SoundInputChoice::Chooser(chooseInDialog),
                       onSoundCard);
     // A calibration belongs to the receiver: the board with the sound card it is read through,
-    // an SDR by its arguments (its gain follows the attenuator, which the levels add back).
+    // an SDR by its driver and serial (its gain follows the attenuator, which the levels add
+    // back), whatever arguments found it.
     const receivers::ReceiverKind receiverKind = receiver->kind();
     CalibrationMenu calibration(
         logic.context(), logic.display(), settings,
-        [&soundCard, receiverKind, sdr = opened.options.soapy]() -> std::optional<std::string> {
+        [&soundCard, receiverKind]() -> std::optional<std::string> {
             switch (receiverKind) {
                 case receivers::ReceiverKind::Board:
                     return "board " + soundCard->device();
                 case receivers::ReceiverKind::Simulated:
                     return "simulated";
                 case receivers::ReceiverKind::Sdr:
-                    return "sdr " + sdr;
+                    if (const std::shared_ptr<soapy::SdrReceiver> sdr = soapy::runningReceiver())
+                        return "sdr " + sdr->identity();
+                    return std::nullopt;
                 case receivers::ReceiverKind::Replay:
                     break;
             }

@@ -34,6 +34,23 @@ TEST_F(SdrFaults, ArgumentsMatchingNoDeviceAreNamedWithWhatWasFound) {
     }
 }
 
+// What is kept for a device (its calibration) follows the device, not the words that found it.
+TEST_F(SdrFaults, ADeviceIsKnownByItsDriverAndSerialWhateverArgumentsFoundIt) {
+    const struct {
+        std::string args;
+        std::string identity;
+    } cases[] = {
+        {"driver=velmorasim", "velmorasim sim0"},
+        {"driver=velmorasim,serial=sim0,max_hz=1e9", "velmorasim sim0"},
+        {"driver=velmorasim,dongle=1", "RTLSDR sim0"},
+    };
+    for (const auto& c : cases) {
+        soapy::startReceiver({c.args});
+        EXPECT_EQ(soapy::runningReceiver()->identity(), c.identity) << c.args;
+        soapy::stopReceiver();
+    }
+}
+
 TEST_F(SdrFaults, DeviceLostDuringRunStopsItWithOneMessageAndIsFoundAgainWhenBack) {
     startSdr(kScene);
     setLo(kLo);
