@@ -19,6 +19,10 @@ trap 'rm -rf "$HOME"' EXIT
 output=$("$script" 1 "$velmora")
 echo "$output"
 grep -q "velmora .*% of a core" <<<"$output"
+# The wideband live view it measures with a script: the script must keep the window running.
+output=$("$script" 1 "$velmora" "" "$(dirname "$script")/wideband-live.script")
+echo "$output"
+grep -q "velmora .*% of a core" <<<"$output"
 left=$(pgrep -a -x Xvfb || true)
 if [ -n "$left" ]; then
     echo "demo-cpu left its X server running: $left"
