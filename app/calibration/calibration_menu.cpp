@@ -26,6 +26,10 @@ CalibrationMenu::CalibrationMenu(WindowContext& context, Display& display, Setti
     Bindings bindings(context.panel, context.handlers, context.states, context.events);
     bindings.click(names::menuCalibrate, [this] { menuCalibrate_Click(); });
     bindings.click(names::menuClearCalibration, [this] { menuClearCalibration_Click(); });
+    receiverChanged();
+}
+
+void CalibrationMenu::receiverChanged() {
     ctx_.st.dBmOffset.reset();
     if (const std::optional<std::string> receiver = identity_()) {
         const std::string kept = settings_.value(settingKey(*receiver));

@@ -28,6 +28,9 @@ class CalibrationMenu {
     void menuCalibrate_Click();
     void menuClearCalibration_Click();
 
+    // Reads the calibration kept for the receiver in use now (another sound input chosen).
+    void receiverChanged();
+
     // Calibrates so that the signal under marker A reads `trueDbm`; a reason when it cannot.
     std::optional<std::string> calibrate(double trueDbm);
 

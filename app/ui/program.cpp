@@ -219,6 +219,7 @@ WindowEnd runWindow(const ProgramOptions& options, const std::string& remembered
             }
             return std::nullopt;
         });
+    soundCard->onChange([&calibration] { calibration.receiverChanged(); });
     const MeasurementLines measurements(logic.st(), logic.display(), logic.peakTable());
     session.setMeasurer([&measurements](const std::string& name, const std::string& argument) {
         return measurements.text(name, argument);

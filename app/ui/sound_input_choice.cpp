@@ -28,7 +28,10 @@ void SoundInputChoice::menuSoundInput_Click() {
     const std::optional<std::string> chosen = chooser_(audio::listCapturePcms(), device_);
     if (!chosen || chosen->empty())
         return;
+    const bool changed = *chosen != device_;
     device_ = *chosen;
+    if (changed && changed_)
+        changed_();
     std::string error;
     if (!settings_.setValue(kSettingKey, device_, error)) {
         ctx_.host.messageBox(

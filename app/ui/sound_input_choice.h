@@ -29,6 +29,8 @@ class SoundInputChoice {
     const std::string& device() const { return device_; }
     // The ALSA input on the device chosen when it opens.
     SoundInputFactory factory() const;
+    // Called when the user has chosen another sound input.
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
   private:
     void menuSoundInput_Click();
@@ -37,6 +39,7 @@ class SoundInputChoice {
     ProgramSettings& settings_;
     Chooser chooser_;
     std::string device_;
+    std::function<void()> changed_;
 };
 
 // The chooser of the window: a list of the capture devices that also takes a name typed in.

@@ -88,6 +88,25 @@ TEST_F(Measurements, CalibrationIsKeptPerReceiverAndAddsTheAttenuationBack) {
     EXPECT_EQ(panel->captionOf("Label14"), "-100");
 }
 
+// Another sound card chosen while the window runs reads with its own calibration, or none.
+TEST_F(Measurements, AnotherSoundInputReadsWithItsOwnCalibration) {
+    std::string soundInput = "hw:1,0";
+    CalibrationMenu calibration(window->context(), window->display(), settings,
+                                [&soundInput] { return std::optional("board " + soundInput); });
+    pass();
+    panel->click("cmdMarkerPeak");
+    host.nextAnswer = "-20";
+    panel->click("menuCalibrate");
+    EXPECT_EQ(markerA(), "A: 7,004,688 Hz  -20.00 dBm");
+
+    soundInput = "hw:2,0";
+    calibration.receiverChanged();
+    EXPECT_EQ(markerA().find("dBm"), std::string::npos);
+    soundInput = "hw:1,0";
+    calibration.receiverChanged();
+    EXPECT_EQ(markerA(), "A: 7,004,688 Hz  -20.00 dBm");
+}
+
 TEST_F(Measurements, CalibrateIsRefusedWithItsReason) {
     const struct {
         const char* name;
