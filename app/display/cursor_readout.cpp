@@ -7,6 +7,7 @@
 #include "core/spans.h"
 #include "display/chart_columns.h"
 #include "display/display.h"
+#include "measure/trace_math.h"
 #include "numtext/numtext.h"
 
 namespace velmora {
@@ -65,6 +66,15 @@ void Display::showCursorAt(int32_t x) {
         return;
     cursorColumn_ = x;
     const double f = readStartLabel(panel_) + *offsetHz;
+    // Live minus the reference reads the difference the chart shows, in dB.
+    if (const std::optional<Trace> difference = differenceShown()) {
+        const double dB = (difference->levels[static_cast<size_t>(x)] -
+                           static_cast<double>(measure::kDifferenceZeroLevel)) /
+                          st.dBscale;
+        panel_.setCaptionOf(names::Label18,
+                            numtext::grouped(f) + " Hz " + " " + numtext::decibels(dB));
+        return;
+    }
     const float L =
         static_cast<float>(st.Shown.levels[static_cast<size_t>(x)]) / st.dBscale - 100.0f;
     panel_.setCaptionOf(names::Label18, numtext::grouped(f) + " Hz " + " " +

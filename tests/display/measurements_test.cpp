@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -191,6 +193,13 @@ TEST_F(Measurements, LiveMinusReferenceShowsTheDifferenceAroundTheMiddle) {
         ASSERT_EQ(shown.i2()[point], 16384) << point;
     EXPECT_EQ(panel->captionOf("Label5"), "+50");
     EXPECT_EQ(panel->captionOf("Label14"), "-50");
+    // The cursor reads the difference the chart shows: the tone 6 dB weaker reads -6 dB.
+    const automation::Variant column[] = {automation::Variant::fromI4(100)};
+    window->context().events.fire("Corvane1", velmora::dispid::chart::CrossHair, column);
+    EXPECT_THAT(panel->captionOf("Label18"), ::testing::EndsWith("  0.00 dB"));
+    pass(4000);
+    window->context().events.fire("Corvane1", velmora::dispid::chart::CrossHair, column);
+    EXPECT_THAT(panel->captionOf("Label18"), ::testing::MatchesRegex(".*Hz  -6\\.0[0-9] dB"));
 
     panel->click("menuTraceMath");
     const auto& live = *chart.callsOf(velmora::dispid::chart::Chart).back().args[0].array();
