@@ -47,9 +47,24 @@ def windows(name):
     return found.stdout.split()
 
 
-def press(window, *keys):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "key", *keys], check=True)
+def press_until(name, keys, done, seconds=30):
+    """Presses `keys` in the window titled `name` until `done()` holds. On a loaded machine a
+    window found may be gone (or not yet taking keys) by the time it is focused: it is looked
+    for and pressed again."""
+    end = time.time() + seconds
+    while time.time() < end:
+        found = windows(name)
+        if found:
+            # A window just shown takes its keys once its events have settled.
+            time.sleep(0.5)
+            focused = subprocess.run(["xdotool", "windowfocus", "--sync", found[0]],
+                                     capture_output=True)
+            if focused.returncode == 0:
+                subprocess.run(["xdotool", "key", *keys], capture_output=True)
+                if wait_for(done, 5):
+                    return True
+        time.sleep(0.2)
+    return False
 
 
 def main():
@@ -67,8 +82,11 @@ def main():
     os.symlink(os.path.dirname(os.path.realpath(PROGRAM)), os.path.join(prefix, "lib", "velmora"))
     installed = shutil.copy2(PROGRAM, os.path.join(prefix, "bin", "velmora"))
     display = free_display()
+    # -noreset: the window that closes is the server's last client, and a server that resets
+    # then refuses the window that opens again while it does (as a desktop, never without
+    # clients, does not).
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1600x1000x24",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                             "-nolisten", "tcp", "-noreset"], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     program = None
     try:
@@ -83,23 +101,20 @@ def main():
         check(wait_for(lambda: windows(f"^{TITLE} — simulated receiver$")),
               "the window opens on the simulated receiver, and its title says so")
         check(wait_for(lambda: windows(f"^{TITLE}$")), "a message over the window says why")
-        box = windows(f"^{TITLE}$")
-        if box:
-            # "Choose Receiver..." is the message's default button.
-            press(box[0], "Return")
-        check(wait_for(lambda: windows("^Receiver$")), "Choose Receiver... opens the list")
-        dialog = windows("^Receiver$")
-        if dialog:
-            # The list: the board, the module's SDR, a recording, the simulated receiver (the
-            # one in use, selected).
-            press(dialog[0], "Up", "Up", "Return")
-        check(wait_for(lambda: windows(f"^{TITLE} — SDR driver=velmorasim,serial=sim0$")),
+        # "Choose Receiver..." is the message's default button.
+        check(press_until(f"^{TITLE}$", ["Return"], lambda: windows("^Receiver$")),
+              "Choose Receiver... opens the list")
+        # The list: the board, the module's SDR, a recording, the simulated receiver (the one
+        # in use, selected).
+        on_sdr = f"^{TITLE} — SDR driver=velmorasim,serial=sim0$"
+        check(press_until("^Receiver$", ["Up", "Up", "Return"], lambda: windows(on_sdr)),
               "the window opens again on the SDR chosen")
         check(program.poll() is None, "in the same program")
-        with open(conf) as f:
-            check("receiver=soapy:driver=velmorasim,serial=sim0\n" in f.read(),
-                  "the SDR is remembered")
-        check(os.path.exists(os.path.join(work, "velmora", "SAinit")),
+        def remembered():
+            with open(conf) as f:
+                return "receiver=soapy:driver=velmorasim,serial=sim0\n" in f.read()
+        check(wait_for(remembered, 10), "the SDR is remembered")
+        check(wait_for(lambda: os.path.exists(os.path.join(work, "velmora", "SAinit")), 10),
               "the first window kept its parameters, as Exit does")
         time.sleep(1)
         check(not windows(f"^{TITLE}$"), "on the SDR, nothing more is said")
