@@ -47,7 +47,7 @@ double LevelUnits::toDbfs(const Trace& trace, double shownLevel) const {
     if (trace.fileDbmOffsetDb)
         return shownLevel - *trace.fileDbmOffsetDb - trace.processing.fullScaleDb;
     if (calibrated())
-        return shownLevel - *st_.dBmOffset - trace.attenuationDb;
+        return scaleOf(trace).dbfs(shownLevel);
     return trace.bins ? shownLevel : shownLevel - trace.processing.fullScaleDb;
 }
 

@@ -52,14 +52,19 @@ TraceSpectrum spectrumOf(const Trace& trace) {
     return spectrum;
 }
 
-double resolutionBandwidthHz(const Trace& trace) {
+std::optional<double> knownResolutionBandwidthHz(const Trace& trace) {
     const double rbw = trace.processing.rbwHz > 0 ? trace.processing.rbwHz
                        : trace.bins               ? trace.bins->rbwHz
                                                   : 0;
-    if (!(rbw > 0))
+    return rbw > 0 ? std::optional(rbw) : std::nullopt;
+}
+
+double resolutionBandwidthHz(const Trace& trace) {
+    const std::optional<double> rbw = knownResolutionBandwidthHz(trace);
+    if (!rbw)
         throw std::invalid_argument(
             "resolutionBandwidthHz: the trace does not carry its resolution bandwidth");
-    return rbw;
+    return *rbw;
 }
 
 double dbfsOfLevel(const Trace& trace, int16_t level) {

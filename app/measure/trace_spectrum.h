@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/trace.h"
@@ -35,7 +36,9 @@ struct TraceSpectrum {
 TraceSpectrum spectrumOf(const Trace& trace);
 
 // The resolution bandwidth of `trace` in Hz: the window's equivalent noise bandwidth times the
-// transform's bin spacing. std::invalid_argument when the trace does not know it.
+// transform's bin spacing; nullopt when the trace does not know it (read from a file without it).
+std::optional<double> knownResolutionBandwidthHz(const Trace& trace);
+// The same, std::invalid_argument when the trace does not know it.
 double resolutionBandwidthHz(const Trace& trace);
 
 // A display level of `trace` (0..32767) in dBFS, on the scale the measurements use.

@@ -62,20 +62,13 @@ RigControl::Answer RigControl::measured(const std::function<Answer(const Trace&)
     }
 }
 
-namespace {
-
-bool carriesRbw(const Trace& trace) {
-    return trace.processing.rbwHz > 0 || (trace.bins && trace.bins->rbwHz > 0);
-}
-
-}  // namespace
-
 // \velmora_get_rbw: the resolution bandwidth in hertz.
 RigControl::Answer RigControl::getRbw() {
     return measured([](const Trace& trace) {
-        if (!carriesRbw(trace))
+        const std::optional<double> rbw = measure::knownResolutionBandwidthHz(trace);
+        if (!rbw)
             return Answer::failure(RigError::NotAvailable);
-        return Answer::value("RBW", numtext::fixed(measure::resolutionBandwidthHz(trace), 2));
+        return Answer::value("RBW", numtext::fixed(*rbw, 2));
     });
 }
 
@@ -120,7 +113,7 @@ RigControl::Answer RigControl::getNoise(const Request& request) {
     if (!args)
         return Answer::failure(RigError::InvalidArgument);
     return measured([&](const Trace& trace) {
-        if (!carriesRbw(trace))
+        if (!measure::knownResolutionBandwidthHz(trace))
             return Answer::failure(RigError::NotAvailable);
         const measure::NoiseDensity noise = measure::noiseDensity(trace, (*args)[0]);
         return Answer::value("Noise Density",
