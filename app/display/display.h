@@ -112,6 +112,11 @@ class Display : public TraceSink {
     // without both markers or when the trace cannot be measured.
     measure::OccupiedBandwidth occupiedBetweenMarkers(double percent) const;
     double occupiedPercent() const { return occupiedPercent_; }
+    // Whether the window measures: the receiver is calibrated or a measurement is chosen. Only
+    // then do the RBW and the measurements' line show.
+    bool measuring() const {
+        return units_.calibrated() || noiseMarker_ || channelPower_ || traceMath_;
+    }
 
   private:
     // The shown trace to the chart, with the reference, the holds and the markers as they are

@@ -125,16 +125,11 @@ std::optional<Trace> Display::differenceShown() const {
 
 void Display::showMeasurements() {
     occupied_.reset();
-    const bool rbwShown = units_.calibrated() || noiseMarker_ || channelPower_ || traceMath_;
-    if (rbwShown) {
-        try {
-            panel_.setCaptionOf(names::lblTraceRbw,
-                                "RBW " + hertzReadout(measure::resolutionBandwidthHz(st.Shown)));
-        } catch (const std::invalid_argument&) {
-            panel_.setCaptionOf(names::lblTraceRbw, "RBW unknown");
-        }
+    if (measuring()) {
+        const std::optional<double> rbw = measure::knownResolutionBandwidthHz(st.Shown);
+        panel_.setCaptionOf(names::lblTraceRbw, rbw ? "RBW " + hertzReadout(*rbw) : "RBW unknown");
     }
-    panel_.setVisible(names::lblTraceRbw, rbwShown);
+    panel_.setVisible(names::lblTraceRbw, measuring());
     const bool lineShown = channelPower_ || traceMath_;
     if (lineShown) {
         std::string text;

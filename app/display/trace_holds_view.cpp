@@ -77,7 +77,7 @@ void Display::traceArrived() {
     }
     if (markerA_ || markerB_)
         showMarkers();
-    if (units_.calibrated() || noiseMarker_ || channelPower_ || traceMath_ || scaleChanged_)
+    if (measuring() || scaleChanged_)
         showMeasurements();
 }
 

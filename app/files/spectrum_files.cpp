@@ -44,11 +44,7 @@ files::SpectrumNotes notesOf(const StateRecord& st, const PanelModel& panel) {
     files::SpectrumNotes notes;
     if (!panel.control(names::lblTraceRbw).visible)
         return notes;
-    try {
-        notes.rbwHz = measure::resolutionBandwidthHz(st.Shown);
-    } catch (const std::invalid_argument&) {
-        notes.rbwHz.reset();
-    }
+    notes.rbwHz = measure::knownResolutionBandwidthHz(st.Shown);
     if (st.Shown.fileDbmOffsetDb)
         notes.dBmOffsetDb = st.Shown.fileDbmOffsetDb;
     else if (st.dBmOffset)
